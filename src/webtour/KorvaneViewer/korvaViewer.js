@@ -1776,8 +1776,14 @@ var korvaViewer = (function () {
     };
 
     V.clampView = function () {
-        if (this.flat)
+        if (this.flat) {
+            // The zoom image keeps to its limits as soon as it moves, not
+            // only when it is next drawn.
+            var box = this.root ? this.size() : {w: 0, h: 0};
+            if (this.flatView && box.w > 0 && box.h > 0)
+                this.fitFlatView(box);
             return;
+        }
         var c = this.camera, v = this.view;
         // A fisheye view may open wider than the rectilinear one, and look
         // past the poles of a full sphere.
@@ -1975,10 +1981,13 @@ var korvaViewer = (function () {
 
     // The zoom image: fitted into the window at first; "x", "y" its middle
     // (0 to 1), "zoom" screen pixels per pixel of the full image.
-    V.renderMosaic = function (box) {
+    // The zoom image's view kept inside its limits (fitted at least, its
+    // middle where the image covers the window): on every step, so that a
+    // view moved between two drawn frames is already back in its limits.
+    V.fitFlatView = function (box) {
         var levels = this.image.bitmap || [];
         if (!levels.length)
-            return;
+            return false;
         var full = levels[0], w0 = num(full.width, 1), h0 = num(full.height, 1);
         var fit = Math.min(box.w / w0, box.h / h0);
         if (!this.flatView)
@@ -1989,6 +1998,14 @@ var korvaViewer = (function () {
         var shownW = w0 * v.zoom, shownH = h0 * v.zoom;
         v.x = shownW <= box.w ? 0.5 : clamp(v.x, box.w / 2 / shownW, 1 - box.w / 2 / shownW);
         v.y = shownH <= box.h ? 0.5 : clamp(v.y, box.h / 2 / shownH, 1 - box.h / 2 / shownH);
+        return true;
+    };
+
+    V.renderMosaic = function (box) {
+        if (!this.fitFlatView(box))
+            return;
+        var levels = this.image.bitmap || [], v = this.flatView;
+        var shownW = num(levels[0].width, 1) * v.zoom, shownH = num(levels[0].height, 1) * v.zoom;
         var ratio = window.devicePixelRatio || 1;
         var level = chooseLevel(levels, shownW * ratio, function (l) { return num(l.width, 0); });
         if (this.glCube) {
@@ -2940,8 +2957,13 @@ var korvaViewer = (function () {
             this.inactivePeriod() > num(ap.restart, 0) * 1000 && !this.panAnimation && !this.locked)
             this.startAutoPlay();
         this.fire('onframe');
-        if (this.dirty && draw !== false)
+        if (this.dirty && draw !== false) {
             this.render();
+        } else if (this.dirty && this.flat && this.root) {
+            var box = this.size();
+            if (box.w > 0 && box.h > 0)
+                this.fitFlatView(box);
+        }
     };
 
     // Rates are degrees per second against the panorama ("pano"), or
