@@ -59,6 +59,7 @@ struct Page {
     std::function<void(AppletSettings&)> settings;
     std::function<void(Hotspots&)> hotspots = {};
     bool partial = false;
+    bool logo = false; // the spot as the page's logo
 };
 
 void linkTo(Hotspots& list, const std::string& href, double pan)
@@ -120,7 +121,7 @@ const std::vector<Page>& pages()
              phoneTour(s);
              s.Title = L"Eine Tour durch die Berge";
          },
-         [](Hotspots& h) { linkTo(h, "north.js", 20); }},
+         [](Hotspots& h) { linkTo(h, "north.js", 20); }, false, true},
         {"gyro/", "tour.html", [](AppletSettings& s) { s.AddGyro = s.GyroButton = true; }},
         {"frames/", "tour.html",
          [](AppletSettings& s) {
@@ -209,6 +210,8 @@ protected:
         s.ExtensionJSON = false;
         if (p.settings)
             p.settings(s);
+        if (p.logo)
+            s.LogoImage = wide(served_ + p.folder + "spot.png");
         entryState().view = StartView{0, 0, 90, 5, 140};
         slot = 0;
         exportApplet(1, &params, &slot);
@@ -391,8 +394,12 @@ TEST_F(ViewerVisitor, APhoneKeepsButtonsAndTitleApartInsideTheSafeArea)
     ASSERT_EQ(toolbar.size(), 4u);
     EXPECT_FALSE(overlap(strip, title)) << "title " << title[1] << " to " << title[3] << ", strip " << strip[1]
                                         << " to " << strip[3];
+    const std::vector<double> logo = box(*b, "[data-korva-id=\"logo\"]");
+    ASSERT_EQ(logo.size(), 4u);
+    EXPECT_FALSE(overlap(strip, logo)) << "logo " << logo[1] << " to " << logo[3];
     EXPECT_GE(strip[1], 47 - 8);
     EXPECT_GE(title[1], 47 - 8);
+    EXPECT_GE(logo[1], 47 - 8);
     EXPECT_LE(toolbar[3], 844 - 34 + 8);
     EXPECT_EQ(errors(*b), "");
 }

@@ -1671,6 +1671,7 @@ var korvaViewer = (function () {
             if (el && el.kind === 'textbox' && !el.parentElement && el.dom && el.dom.parentNode)
                 el.updateAlign();
         });
+        this.placeLogo();
         this._aligningTexts = false;
     };
 
@@ -3339,6 +3340,16 @@ var korvaViewer = (function () {
             safe[side] = Math.max(0, inset + num(margin[i], 0));
         });
         this.safe = safe;
+        this.placeLogo();
+    };
+    // The logo in the top right corner, inside the safe area and below an
+    // open strip or map at the top.
+    V.placeLogo = function () {
+        if (!this.logo)
+            return;
+        var safe = this.safe || {top: 0, right: 0};
+        this.logo.style.right = (8 + safe.right) + 'px';
+        this.logo.style.top = Math.max(8 + safe.top, this.topBand() > 0 ? this.topBand() + 4 : 0) + 'px';
     };
 
     V.fire = function (name, args) {
