@@ -5292,6 +5292,10 @@ Search for the images in another folder?</translation>
         <source>Zwischen den Bildern %ls und %ls bleibt im Panorama eine Lücke von %.0f Grad, die kein Bild abdeckt: die Ausrichtung ist fehlgeschlagen.</source>
         <translation>Between the images %ls and %ls the panorama has a gap of %.0f degrees that no image covers: the alignment failed.</translation>
     </message>
+    <message>
+        <source>Die Karte wurde nicht exportiert: Jede Kartenart, auch OpenStreetMap, wird über Google Maps geladen und braucht einen Google Maps API-Key (mindestens 10 Zeichen).</source>
+        <translation>The map was not exported: every map type, OpenStreetMap too, is loaded through Google Maps and needs a Google Maps API key (at least 10 characters).</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>
@@ -10142,10 +10146,6 @@ Cannot write %1!</translation>
         <translation>Warning</translation>
     </message>
     <message>
-        <source>Google Maps kann nur im Viewer dargestellt werden, wenn ein Google Maps API-Key eingetragen ist!</source>
-        <translation>Google Maps can only be shown in the viewer if a Google Maps API key has been entered!</translation>
-    </message>
-    <message>
         <source>Orientierung ausgeben</source>
         <translation>Show orientation</translation>
     </message>
@@ -10204,6 +10204,10 @@ Cannot write %1!</translation>
     <message>
         <source>Unter &quot;Steuerung&quot; zunächst die Gyroskop-Steuerung aktivieren</source>
         <translation>First enable the gyroscope control under &quot;Controls&quot;</translation>
+    </message>
+    <message>
+        <source>Die Karte wird nicht exportiert: Jede Kartenart, auch OpenStreetMap, wird über Google Maps geladen und braucht einen Google Maps API-Key (mindestens 10 Zeichen).</source>
+        <translation>The map will not be exported: every map type, OpenStreetMap too, is loaded through Google Maps and needs a Google Maps API key (at least 10 characters).</translation>
     </message>
 </context>
 </TS>

@@ -5292,6 +5292,10 @@ Chercher les images dans un autre dossier&#xa0;?</translation>
         <source>Zwischen den Bildern %ls und %ls bleibt im Panorama eine Lücke von %.0f Grad, die kein Bild abdeckt: die Ausrichtung ist fehlgeschlagen.</source>
         <translation>Entre les images %ls et %ls, le panorama présente un vide de %.0f degrés qu&apos;aucune image ne couvre : l&apos;alignement a échoué.</translation>
     </message>
+    <message>
+        <source>Die Karte wurde nicht exportiert: Jede Kartenart, auch OpenStreetMap, wird über Google Maps geladen und braucht einen Google Maps API-Key (mindestens 10 Zeichen).</source>
+        <translation>La carte n’a pas été exportée&#xa0;: chaque type de carte, OpenStreetMap compris, est chargé par Google Maps et nécessite une clé API Google Maps (au moins 10 caractères).</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>
@@ -10142,10 +10146,6 @@ Impossible d&apos;écrire %1&#xa0;!</translation>
         <translation>Avertissement</translation>
     </message>
     <message>
-        <source>Google Maps kann nur im Viewer dargestellt werden, wenn ein Google Maps API-Key eingetragen ist!</source>
-        <translation>Google Maps ne peut être affiché dans la visionneuse que si une clé API Google Maps a été saisie&#xa0;!</translation>
-    </message>
-    <message>
         <source>Orientierung ausgeben</source>
         <translation>Afficher l&apos;orientation</translation>
     </message>
@@ -10204,6 +10204,10 @@ Impossible d&apos;écrire %1&#xa0;!</translation>
     <message>
         <source>Unter &quot;Steuerung&quot; zunächst die Gyroskop-Steuerung aktivieren</source>
         <translation>Activez d&apos;abord la commande par gyroscope sous &quot;Commandes&quot;</translation>
+    </message>
+    <message>
+        <source>Die Karte wird nicht exportiert: Jede Kartenart, auch OpenStreetMap, wird über Google Maps geladen und braucht einen Google Maps API-Key (mindestens 10 Zeichen).</source>
+        <translation>La carte ne sera pas exportée&#xa0;: chaque type de carte, OpenStreetMap compris, est chargé par Google Maps et nécessite une clé API Google Maps (au moins 10 caractères).</translation>
     </message>
 </context>
 </TS>

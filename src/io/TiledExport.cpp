@@ -317,9 +317,12 @@ QJsonObject flatLevelObject(const TileLevel& level, const std::wstring& src)
 }
 
 // A cube level: the face edge and a "src" per face, also for faces that
-// got no tiles.
+// got no tiles. A face some of whose tiles a partial panorama left out
+// lists the [row, column] numbers of those written under "tiles" (empty for
+// a face without any), so that a browser asks for no file that is not
+// there; a face with every tile has no list.
 QJsonObject cubeLevelObject(const TileLevel& level, const std::wstring& referencePrefix,
-                            const TileNamePattern& pattern, int number)
+                            const TileNamePattern& pattern, int number, const std::wstring& folder)
 {
     QJsonObject o;
     o[QStringLiteral("width")] = level.faceEdge;
@@ -328,6 +331,18 @@ QJsonObject cubeLevelObject(const TileLevel& level, const std::wstring& referenc
     for (const CubeFace& face : kCubeFaces) {
         QJsonObject src;
         src[QStringLiteral("src")] = QString::fromStdWString(referencePrefix + pattern.viewerName(number, face.letter));
+        QJsonArray written;
+        bool all = true;
+        for (int row = 1; row <= level.rows; ++row)
+            for (int column = 1; column <= level.columns; ++column) {
+                const std::wstring name = inFolder(folder, pattern.fileName(number, face.letter, row, column));
+                if (QFileInfo(QString::fromStdWString(name)).isFile())
+                    written.append(QJsonArray{row, column});
+                else
+                    all = false;
+            }
+        if (!all)
+            src[QStringLiteral("tiles")] = written;
         o[QLatin1String(face.key)] = src;
     }
     return o;
@@ -455,7 +470,7 @@ int ttiledImageExport::exportTiledImage(void* image, int imageKind, const std::w
     QJsonArray bitmaps;
     for (size_t i = 0; i < levels.size(); ++i) {
         if (cube)
-            bitmaps.append(cubeLevelObject(levels[i], referencePrefix, pattern, int(i) + 1));
+            bitmaps.append(cubeLevelObject(levels[i], referencePrefix, pattern, int(i) + 1, folder));
         else
             bitmaps.append(flatLevelObject(levels[i], referencePrefix + pattern.viewerName(int(i) + 1, L"")));
     }

@@ -78,7 +78,15 @@ std::vector<std::string> namesIn(const std::string& folder)
 struct Move {
     std::string name;
     std::string suffix;
+    bool merge = false;
+    // A merged folder's entries, as staged: once every move is done, the
+    // earlier folder's files of the suffix that are none of them go.
+    std::vector<std::string> entries;
 };
+
+// In the list a merged folder's suffix and each of its entries begin with
+// this byte, which no name of the export holds.
+constexpr char kMergeMark = '\x01';
 
 // The entries of an earlier folder that are no output of the export, so
 // that they move into the folder replacing it.
@@ -98,13 +106,23 @@ std::vector<std::string> keptEntries(const std::string& earlier, const std::stri
 
 // One entry into place; true when it is there (also when an earlier
 // attempt already put it there).
-bool moveIntoPlace(const std::string& staging, const std::string& target, const std::string& name)
+bool moveIntoPlace(const std::string& staging, const std::string& target, const std::string& name,
+                   bool merge = false)
 {
     FileSystem& fs = fileSystem();
     struct stat staged {};
     if (::lstat((staging + name).c_str(), &staged) != 0)
         return errno == ENOENT;
     struct stat earlier {};
+    if (merge && S_ISDIR(staged.st_mode) && ::lstat((target + name).c_str(), &earlier) == 0 &&
+        S_ISDIR(earlier.st_mode)) {
+        // Entry by entry into the earlier folder; an entry already moved by
+        // an earlier attempt is no longer in the staging folder.
+        for (const std::string& entry : namesIn(staging + name + "/"))
+            if (!fs.rename(fromNativePath(staging + name + "/" + entry), fromNativePath(target + name + "/" + entry)))
+                return false;
+        return ::rmdir((staging + name).c_str()) == 0 || errno == ENOENT;
+    }
     if (S_ISDIR(staged.st_mode) && ::lstat((target + name).c_str(), &earlier) == 0) {
         // Only an earlier folder steps aside: anything else of that name is
         // someone's, and the move waits.
@@ -129,6 +147,18 @@ bool carryOver(const std::string& staging, const std::string& target, const Move
 {
     const std::string earlier = staging + kReplacedName + "/" + move.name + "/";
     struct stat st {};
+    if (move.merge) {
+        // The earlier export's files of the suffix, now named by nothing.
+        const std::string folder = target + move.name + "/";
+        for (const std::string& name : namesIn(folder)) {
+            struct stat there {};
+            if (endsWithIgnoringCase(name, move.suffix) &&
+                std::find(move.entries.begin(), move.entries.end(), name) == move.entries.end() &&
+                ::lstat((folder + name).c_str(), &there) == 0 && S_ISREG(there.st_mode))
+                fileSystem().remove(fromNativePath(folder + name));
+        }
+        return true;
+    }
     if (move.suffix.empty() || ::lstat(earlier.c_str(), &st) != 0)
         return true;
     bool all = true;
@@ -147,7 +177,7 @@ bool carryOver(const std::string& staging, const std::string& target, const Move
 bool finish(const std::string& staging, const std::string& target, const std::vector<Move>& moves, int& error)
 {
     for (const Move& m : moves) {
-        if (!moveIntoPlace(staging, target, m.name)) {
+        if (!moveIntoPlace(staging, target, m.name, m.merge)) {
             error = errno != 0 ? errno : EIO;
             return false;
         }
@@ -166,7 +196,13 @@ bool writeList(const std::string& staging, const std::vector<Move>& moves)
         // Names hold no NUL: it separates them.
         text += m.name;
         text += '\0';
+        if (m.merge)
+            text += kMergeMark;
         text += m.suffix;
+        for (const std::string& entry : m.entries) {
+            text += kMergeMark;
+            text += entry;
+        }
         text += '\0';
     }
     const std::string path = staging + kListName;
@@ -209,7 +245,22 @@ bool readList(const std::string& staging, std::vector<Move>& moves)
     for (size_t i = 0; i < parts.size(); i += 2) {
         if (parts[i].empty() || parts[i].find('/') != std::string::npos || isOwnEntry(parts[i]))
             return false;
-        moves.push_back({parts[i], parts[i + 1]});
+        Move move{parts[i], parts[i + 1], false, {}};
+        if (!move.suffix.empty() && move.suffix[0] == kMergeMark) {
+            move.merge = true;
+            std::vector<std::string> fields;
+            size_t from = 1;
+            while (true) {
+                const size_t mark = move.suffix.find(kMergeMark, from);
+                fields.push_back(move.suffix.substr(from, mark == std::string::npos ? std::string::npos : mark - from));
+                if (mark == std::string::npos)
+                    break;
+                from = mark + 1;
+            }
+            move.suffix = fields[0];
+            move.entries.assign(fields.begin() + 1, fields.end());
+        }
+        moves.push_back(std::move(move));
     }
     return true;
 }
@@ -297,7 +348,7 @@ bool StagedOutputs::commit(const std::vector<StagedEntry>& entries)
                     return fail(errno);
                 ::chmod((staging + name).c_str(), earlier.st_mode & 07777);
             }
-            if (S_ISDIR(staged.st_mode)) {
+            if (S_ISDIR(staged.st_mode) && !e.merge) {
                 for (const std::string& kept : keptEntries(target + name + "/", toNativePath(e.earlierOutputSuffix))) {
                     struct stat there {};
                     if (::lstat((staging + name + "/" + kept).c_str(), &there) == 0)
@@ -305,7 +356,14 @@ bool StagedOutputs::commit(const std::vector<StagedEntry>& entries)
                 }
             }
         }
-        moves.push_back({name, toNativePath(e.earlierOutputSuffix)});
+        Move move{name, toNativePath(e.earlierOutputSuffix), e.merge, {}};
+        if (e.merge && S_ISDIR(staged.st_mode)) {
+            move.entries = namesIn(staging + name + "/");
+            for (const std::string& entry : move.entries)
+                if (entry.find(kMergeMark) != std::string::npos)
+                    return fail(EINVAL);
+        }
+        moves.push_back(std::move(move));
     }
     if (!writeList(staging, moves))
         return fail(errno != 0 ? errno : EIO);

@@ -27,6 +27,14 @@ struct StagedEntry {
     // not files whose name ends in this text (ASCII case ignored) are earlier
     // outputs of nobody and move into the new folder. Empty: none move.
     std::wstring earlierOutputSuffix;
+    // For a folder: where an earlier folder of its name is, its entries move
+    // into that one, each replacing the entry of its name there, so that the
+    // folder itself is never missing and files of new names appear beside
+    // the earlier ones; once every entry of the commit is in place, the
+    // earlier folder's files whose name ends in the suffix and that are none
+    // of the new ones are removed, and its other entries stay. Without an
+    // earlier folder it moves in whole.
+    bool merge = false;
 };
 
 class StagedOutputs {

@@ -156,6 +156,14 @@ void reportLoadFailure(const std::wstring& what)
     printToConsole(L"\n%ls\n", what.c_str());
 }
 
+// A page written without the map its settings ask for says so: nothing
+// else tells the user that the key was missing.
+void noteMapLeftOut()
+{
+    if (const std::wstring note = interactiveMapLeftOutNote(); !note.empty())
+        printToConsole(L"%ls\n", note.c_str());
+}
+
 void reportSaveFailure(const std::wstring& what)
 {
     printToConsole(L"Error saving panorama!");
@@ -553,6 +561,7 @@ bool writeProjectOutputs(MDIChildWin& window, const ParsedLine& line)
             return false;
         }
         notePageScripts(outputs.html5Path);
+        noteMapLeftOut();
     }
     return true;
 }
@@ -1143,6 +1152,8 @@ void exportInteractiveHook(int32_t, KvRenderer::StreamImage* image)
     interactiveAnswer = interactiveDocument
                             ? exportInteractivePanoramaDirect(*interactiveDocument, image, 1, true, interactiveUnattended)
                             : 1;
+    if (interactiveAnswer == 0)
+        noteMapLeftOut();
 }
 
 namespace {

@@ -218,6 +218,12 @@ int64_t exportApplet(int32_t operation, vdr::ExportParams* params, intptr_t* ino
         if (inout)
             *inout = ownScriptsOf(state.settings);
         break;
+    case 10:
+        // The map the settings ask for is left out for want of a key, as
+        // the map element's builder leaves it.
+        if (inout)
+            *inout = state.settings.AddMap && state.settings.GmAPIKey.size() < 10 ? 1 : 0;
+        break;
     default:
         if (inout)
             *inout = 0;

@@ -42,6 +42,10 @@ struct EntryState {
     // Why the export failed where no error number says it: a logo that is
     // no image, a sound that is no sound file ("path: reason").
     std::wstring failureReason;
+    // While operation 1 writes: the base of the names of its tiles and
+    // preview, the page's own or its other generation's (tileGenerationFor);
+    // empty: the page's own.
+    std::wstring tileBase;
 };
 
 // The library's one state, from load to unload.

@@ -18,6 +18,8 @@
 //      1 and `failureOut` the path when operation 1 would answer 3, else 0;
 //   9  the slot receives which of the project's own scripts the page
 //      carries: 1 the close button's, 2 a custom menu entry's (a sum).
+//  10  the slot receives 1 when the settings ask for the map but it is left
+//      out for want of a key (fewer than 10 characters), else 0.
 // Any other operation stores 0 in the slot. The result is always 0. Blobs
 // and records handed out stay webtour's until freed through 3 and 5; those
 // handed in stay the caller's. Calls run on the GUI thread and must not

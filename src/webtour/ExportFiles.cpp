@@ -14,7 +14,10 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QJsonArray>
 #include <QString>
 #include <QUrl>
 
@@ -105,6 +108,61 @@ OutputNames makeOutputNames(const std::wstring& baseName, const std::wstring& ex
 std::wstring tilesFolderName(const std::wstring& folder, const std::wstring& paramsName)
 {
     return folder + withoutExtension(fileNameOf(paramsName)) + L"_tiles";
+}
+
+std::wstring tileGenerationFor(const std::wstring& folder, const OutputNames& names)
+{
+    const std::wstring base = withoutExtension(fileNameOf(names.params));
+    const std::wstring other = base + L"-2";
+    QFile earlier(QString::fromStdWString(folder + names.params));
+    if (!earlier.open(QIODevice::ReadOnly))
+        return base;
+    // A parameter file is a few hundred kilobytes at most; a larger one is
+    // read as far as its tiles are named, near its start.
+    const QByteArray text = earlier.read(int64_t(32) << 20);
+    const QByteArray otherTiles = QString::fromStdWString(base + L"_tiles/" + other + L"_t_").toUtf8();
+    return text.contains(otherTiles) ? base : other;
+}
+
+namespace {
+
+void followTileFolder(QJsonValueRef value, const QString& from, const QString& to)
+{
+    if (value.isObject()) {
+        QJsonObject o = value.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            if (it.key() == QLatin1String("src") && it.value().isString() && it.value().toString().startsWith(from))
+                it.value() = to + it.value().toString().mid(from.size());
+            else
+                followTileFolder(it.value(), from, to);
+        }
+        value = o;
+    } else if (value.isArray()) {
+        QJsonArray a = value.toArray();
+        for (int i = 0; i < a.size(); ++i)
+            followTileFolder(a[i], from, to);
+        value = a;
+    }
+}
+
+} // namespace
+
+bool adoptTileGeneration(const std::wstring& folder, const std::wstring& reference, const std::wstring& generation,
+                         const std::wstring& base, QJsonObject& panorama)
+{
+    vdr::platform::FileSystem& fs = vdr::platform::fileSystem();
+    const std::wstring from = folder + generation + L"_tiles", to = folder + base + L"_tiles";
+    if (!fs.rename(from, to))
+        return false;
+    // The thumbnail keeps the page's name: the gallery and the page's own
+    // preview name it so.
+    const std::wstring thumb = to + L"/" + fileNameOf(generation) + L"_thumb.jpg";
+    if (QFileInfo::exists(QString::fromStdWString(thumb)) &&
+        !fs.rename(thumb, to + L"/" + fileNameOf(base) + L"_thumb.jpg"))
+        return false;
+    followTileFolder(panorama[QStringLiteral("image")], QString::fromStdWString(reference + generation + L"_tiles/"),
+                     QString::fromStdWString(reference + base + L"_tiles/"));
+    return true;
 }
 
 std::wstring galleryFileName(bool extensionJson)
@@ -478,9 +536,11 @@ bool writeStaged(const std::wstring& folder, const OutputNames& names, const vdr
     }
     state.stagingFolder = staged.path();
     state.stagedFor = folder;
+    state.tileBase = tileGenerationFor(folder, names);
     const bool written = writeViewerFiles(staged.path(), names, params);
     state.stagingFolder.clear();
     state.stagedFor.clear();
+    state.tileBase.clear();
     if (!written) {
         // A full disk may show only as a write that gave no reason.
         const int error = state.writeError != 0                    ? state.writeError
@@ -490,19 +550,31 @@ bool writeStaged(const std::wstring& folder, const OutputNames& names, const vdr
         reportFailure(params, folder + names.page, error, state.failureReason);
         return false;
     }
-    // The tile folder first and the page last: until the page is replaced
-    // a browser loads the earlier page.
+    // No moment of the commit shows a page that is not whole. The new
+    // tiles, named apart from the earlier ones (tileGenerationFor), join the
+    // earlier tile folder first, where only the new parameter file names
+    // them; then the files the parameter file names (the controls, the
+    // viewer, the gallery, the markers), then the parameter file itself,
+    // which switches the page from its earlier tiles to its new ones, and
+    // the page last. The earlier tiles go only after that.
     std::vector<vdr::platform::StagedEntry> entries;
     const std::wstring tiles = fileNameOf(tilesFolderName(L"", names.params));
+    bool hasTiles = false, hasParams = false;
     for (const std::wstring& name : staged.stagedNames()) {
-        if (name == names.page)
-            continue;
-        vdr::platform::StagedEntry entry{name, name == tiles ? L".jpg" : L""};
         if (name == tiles)
-            entries.insert(entries.begin(), entry);
-        else
-            entries.push_back(entry);
+            hasTiles = true;
+        else if (name == names.params)
+            hasParams = true;
+        else if (name != names.page)
+            entries.push_back({name, L""});
     }
+    if (hasTiles) {
+        vdr::platform::StagedEntry entry{tiles, L".jpg"};
+        entry.merge = true;
+        entries.insert(entries.begin(), entry);
+    }
+    if (hasParams)
+        entries.push_back({names.params, L""});
     entries.push_back({names.page, L""});
     if (!staged.commit(entries)) {
         reportFailure(params, folder + names.page, staged.error());

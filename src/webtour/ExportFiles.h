@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include <QJsonObject>
+
 class QWidget;
 
 namespace vdr {
@@ -33,6 +35,20 @@ OutputNames makeOutputNames(const std::wstring& baseName, const std::wstring& ex
 // The folder the tiled image goes into: F + J's name without extension +
 // "_tiles".
 std::wstring tilesFolderName(const std::wstring& folder, const std::wstring& paramsName);
+// The base of the tile and preview names of a new export into `folder`: the
+// page's base B unless the earlier parameter file there names tiles of B,
+// then B + "-2" (and the other way round). The tiles of two exports thus
+// never share a name, so that until the new parameter file replaces the
+// earlier one the earlier page finds its own tiles, and after it the new
+// page its own.
+std::wstring tileGenerationFor(const std::wstring& folder, const OutputNames& names);
+// After the tiled export wrote `generation`'s tiles into folder +
+// generation + "_tiles": the folder takes the page's name (base + "_tiles"),
+// the thumbnail the page's name (the gallery's and the page's convention),
+// and every "src" of the panorama's image description follows. False when
+// the folder could not be renamed.
+bool adoptTileGeneration(const std::wstring& folder, const std::wstring& reference, const std::wstring& generation,
+                         const std::wstring& base, QJsonObject& panorama);
 // The gallery file's name for the settings' extension.
 std::wstring galleryFileName(bool extensionJson);
 // The viewer script in the program folder ("KorvaneViewer" next to the

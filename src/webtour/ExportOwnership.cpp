@@ -125,13 +125,15 @@ bool isOwnViewerScript(const std::wstring& path, const std::wstring& installed)
 
 // The tile folder of an earlier export of the page: a real folder whose
 // JPEG files (the ones an export replaces and clears) are all the export's,
-// named after the page's base name. Other files there are never touched.
+// named after the page's base name or its other generation's (base + "-2",
+// which exports take in turn). Other files there are never touched.
 bool isOwnTileFolder(const std::wstring& folder, const std::wstring& baseName)
 {
     DIR* dir = ::opendir(native(folder).c_str());
     if (!dir)
         return false;
     const std::string prefix = native(baseName) + "_";
+    const std::string otherPrefix = native(baseName) + "-2_";
     bool own = true;
     while (own) {
         const dirent* e = ::readdir(dir);
@@ -147,8 +149,10 @@ bool isOwnTileFolder(const std::wstring& folder, const std::wstring& baseName)
             continue;
         struct stat info;
         const std::string path = native(folder) + "/" + name;
-        own = ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && name.size() > prefix.size() + 4 &&
-              name.compare(0, prefix.size(), prefix) == 0;
+        const auto named = [&name](const std::string& start) {
+            return name.size() > start.size() + 4 && name.compare(0, start.size(), start) == 0;
+        };
+        own = ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (named(prefix) || named(otherPrefix));
     }
     ::closedir(dir);
     return own;

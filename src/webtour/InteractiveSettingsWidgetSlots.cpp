@@ -99,8 +99,8 @@ void InteractiveSettingsWidget::warnMissingMapKey()
     request.parent = this;
     request.icon = QMessageBox::Warning;
     request.title = tr("Warnung");
-    request.text =
-        tr("Google Maps kann nur im Viewer dargestellt werden, wenn ein Google Maps API-Key eingetragen ist!");
+    request.text = tr("Die Karte wird nicht exportiert: Jede Kartenart, auch OpenStreetMap, wird über Google Maps "
+                      "geladen und braucht einen Google Maps API-Key (mindestens 10 Zeichen).");
     request.buttons = QMessageBox::Ok;
     vdr::prompt(request);
 }

@@ -132,8 +132,10 @@ void MainDlg::on_buttonBox_clicked(QAbstractButton* button)
 
 void MainDlg::save()
 {
-    if (settingsWidget_->ui.tabWidget->currentWidget() == settingsWidget_->ui.mapPage)
-        settingsWidget_->warnMissingMapKey();
+    // A map asked for without a key is left out of the page, whichever page
+    // of the settings is open (the settings may come from a preset or an
+    // earlier export): the user hears it before anything is written.
+    settingsWidget_->warnMissingMapKey();
     const vdr::ExportParams* p = params();
     // A map key is remembered for the next export; a shorter text is no
     // key and leaves the remembered one alone.

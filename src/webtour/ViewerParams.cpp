@@ -358,10 +358,16 @@ ViewerParamsResult writeViewerParams(const std::wstring& tileFolderText, const s
     if (params.exportTiles) {
         // A failed tiled export leaves its reason in errno.
         errno = 0;
-        tilesResult = params.exportTiles(params.image, params.imageKind, tileFolderText, tileNameText, nodeId, panorama,
-                                         outWidth, outHeight, viewMode, params.jpegQuality, hfov, params.minTilt,
-                                         params.maxTilt, params.projectFlag, params.colorManagement,
+        const std::wstring tileBase = state.tileBase.empty() ? nodeId : state.tileBase;
+        tilesResult = params.exportTiles(params.image, params.imageKind, tileFolderText, tileNameText, tileBase,
+                                         panorama, outWidth, outHeight, viewMode, params.jpegQuality, hfov,
+                                         params.minTilt, params.maxTilt, params.projectFlag, params.colorManagement,
                                          params.tonemapSettings);
+        if (tilesResult != 0 && tileBase != nodeId &&
+            !adoptTileGeneration(tileFolderText, tileNameText, tileBase, nodeId, panorama)) {
+            tilesResult = 0;
+            errno = errno != 0 ? errno : EIO;
+        }
         if (tilesResult == 0 && state.writeError == 0)
             state.writeError = errno;
     }

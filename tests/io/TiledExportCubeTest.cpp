@@ -402,6 +402,38 @@ TEST_F(TiledExportCube, PartialCubeWritesOnlyTheFacesItReaches)
         EXPECT_FALSE(exists(folder + L"/p_tiles/" + QString(name).toStdWString())) << name;
     const QJsonObject level0 = run.image()[QStringLiteral("bitmap")].toArray()[0].toObject();
     EXPECT_TRUE(level0.contains(QStringLiteral("back"))) << "every face is named, also one without tiles";
+    // Each face lists the tiles written where the panorama left some out,
+    // so that the page asks for no other: none of the faces it does not
+    // reach, all but those outside it of front and right.
+    const auto listed = [&](const char* face) {
+        const QJsonObject f = level0[QLatin1String(face)].toObject();
+        if (!f.contains(QStringLiteral("tiles")))
+            return std::string("all");
+        std::string list;
+        for (const QJsonValue& t : f[QStringLiteral("tiles")].toArray())
+            list += std::to_string(t.toArray()[0].toInt()) + "_" + std::to_string(t.toArray()[1].toInt()) + " ";
+        return list;
+    };
+    for (const char* face : {"back", "left", "up", "down"})
+        EXPECT_EQ(listed(face), "") << face;
+    for (const char* face : {"front", "right"}) {
+        const std::string list = listed(face);
+        for (int row = 1; row <= 2; ++row)
+            for (int column = 1; column <= 2; ++column) {
+                const std::string tile = std::to_string(row) + "_" + std::to_string(column);
+                const bool written = exists(folder + L"/p_tiles/p_t_1" + QString(face).left(1).toStdWString() + L"_" +
+                                            QString::fromStdString(tile).toStdWString() + L".jpg");
+                EXPECT_EQ(list == "all" || list.find(tile + " ") != std::string::npos, written) << face << " " << tile;
+            }
+    }
+    // A full sphere has every tile of every face, and no list.
+    const std::wstring whole = freshFolder(L"cubeWhole");
+    auto sphereImage = makeStream(1200, 600, vdr::kPixelRgba8, smoothPattern);
+    const CubeRun full = runCube(sphereImage.get(), whole, L"w", 1200, 600, 360, -90, 90);
+    EXPECT_EQ(full.result, 1);
+    for (const QJsonValue& level : full.image()[QStringLiteral("bitmap")].toArray())
+        for (const char* face : {"front", "back", "left", "right", "up", "down"})
+            EXPECT_FALSE(level.toObject()[QLatin1String(face)].toObject().contains(QStringLiteral("tiles"))) << face;
 
     // A top-row tile that cannot be written ends its level there: the
     // bottom row, sorted after it, is not attempted; the next level is.

@@ -169,6 +169,55 @@ TEST_F(StagedOutputsTest, TheNextRunFinishesOrRemovesWhatAKilledOneLeft)
     }
 }
 
+// A merged folder never leaves its place: its new entries join the earlier
+// ones (one of the same name replaced), and the earlier outputs that none of
+// them replaced go only once the whole commit is in place, also when a
+// killed run's commit is finished by the next run; the user's file stays.
+TEST_F(StagedOutputsTest, AMergedFolderStaysInPlaceAndLosesItsEarlierOutputsLast)
+{
+    for (bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "finished by the next run" : "committed");
+        fs::remove_all(target);
+        fs::create_directories(target);
+        earlier();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            StagedOutputs out;
+            if (!out.open(wide(), L"page"))
+                ::_exit(2);
+            const std::string at = vdr::platform::toNativePath(out.path());
+            staged(at);
+            write(at + "tiles/c.jpg", "new tile");
+            if (!killed) {
+                vdr::platform::StagedEntry tiles{L"tiles", L".jpg"};
+                tiles.merge = true;
+                ::_exit(out.commit({tiles, {L"page.html", L""}}) ? 0 : 3);
+            }
+            // The list written, one tile moved in, then the process dies.
+            std::ofstream list(at + ".staging-list");
+            list << std::string("tiles\0\x01.jpg\x01" "a.jpg\x01" "c.jpg\0page.html\0\0", 35);
+            list.close();
+            fs::rename(at + "tiles/c.jpg", target + "tiles/c.jpg");
+            ::_exit(0); // no destructor: as a kill
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        if (killed) {
+            const auto meanwhile = korvane::test::snapshotOf(target);
+            EXPECT_EQ(meanwhile.at("page.html"), "old page");
+            EXPECT_EQ(meanwhile.at("tiles/a.jpg"), "old tile") << "the earlier page's outputs, all there";
+            EXPECT_EQ(meanwhile.at("tiles/b.JPG"), "old tile");
+            EXPECT_EQ(vdr::platform::reclaimStagedOutputs(wide()), 1);
+        }
+        const auto after = korvane::test::snapshotOf(target);
+        const korvane::test::FolderSnapshot expected = {
+            {"notes.txt", "mine too"},    {"page.html", "new page"},  {"tiles/", ""},
+            {"tiles/a.jpg", "new tile"}, {"tiles/c.jpg", "new tile"}, {"tiles/notes.txt", "mine"}};
+        EXPECT_EQ(korvane::test::differences(expected, after), "");
+    }
+}
+
 TEST_F(StagedOutputsTest, AReplacedFileKeepsItsMode)
 {
     earlier();

@@ -247,6 +247,50 @@ TEST(ManualDocuments, TheTextNamesTheMenusAndTheOptionsInItsLanguage)
     }
 }
 
+// The viewer documentation's limits are the viewer's real ones (WebXR not
+// tried on a headset, the map's key and network) and name none of the
+// features the viewer has (gyroscope, VR, map, lens flares, little planet,
+// link transitions, touch control, zoom to the cursor, safe area, preview);
+// the command line's settings are told as they are.
+TEST(ManualDocuments, TheViewerDocumentationsLimitsAreTheViewersOwn)
+{
+    if (!hasPdfToText())
+        GTEST_SKIP() << "pdftotext is missing (poppler-utils, tools/install-deps.sh)";
+    const struct {
+        const char* language;
+        const char* heading;
+        std::vector<const char*> named;
+        std::vector<const char*> gone;
+        const char* defaults; // the command line's settings over photographs
+    } cases[] = {
+        {"de", "Grenzen des mitgelieferten Viewers", {"WebXR", "API-Key", "Netzverbindung"},
+         {"kein Gyroskop", "bleibt leer", "Blendenflecke werden nicht", "gewöhnliche Würfelansicht",
+          "ohne Überblendanimation", "nicht verwendet"},
+         "eingebauten Vorgaben"},
+        {"en", "Limits of the supplied viewer", {"WebXR", "API key", "network"},
+         {"no gyroscope", "stays empty", "not drawn", "ordinary cube view", "without a transition", "not used"},
+         "built-in defaults"},
+        {"fr", "Limites du visualiseur fourni", {"WebXR", "API", "réseau"},
+         {"ni gyroscope", "reste vide", "ne sont pas dessinés", "vue cube ordinaire", "sans animation de transition",
+          "pas utilisés"},
+         "par défaut intégrés"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const std::unique_ptr<QTranslator> translator = translatorFor(c.language);
+        const QString text = pdfText(documentsFor(translator.get()).viewer).simplified();
+        ASSERT_FALSE(text.isEmpty());
+        const int at = text.lastIndexOf(QString::fromUtf8(c.heading));
+        ASSERT_GE(at, 0);
+        const QString limits = text.mid(at);
+        for (const char* name : c.named)
+            EXPECT_TRUE(limits.contains(QString::fromUtf8(name))) << name;
+        for (const char* name : c.gone)
+            EXPECT_FALSE(limits.contains(QString::fromUtf8(name))) << name;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.defaults))) << "the command line's settings";
+    }
+}
+
 // The windows each document shows in a picture, by a name its caption and
 // text give them (a window's title, a view, a page of the web export).
 struct WindowName {

@@ -220,6 +220,45 @@ TEST_F(WebtourExportDialog, OnlyAMapKeyOfTenOrMoreCharactersIsRemembered)
         EXPECT_EQ(p.find("ABCDEFGHIJ"), std::string::npos) << p;
 }
 
+// "Add map" without a key, saved from whichever page of the settings (the
+// map's settings came from an earlier export): the map is left out of the
+// page, and the dialog says so before anything is written, for every map
+// type, OpenStreetMap too.
+TEST_F(WebtourExportDialog, SavingAMapWithoutAKeySaysItIsLeftOut)
+{
+    const struct {
+        bool map;
+        int type; // 3 OpenStreetMap
+        const char* key;
+        bool warned;
+    } cases[] = {{true, 3, "", true}, {true, 0, "123456789", true}, {true, 3, "1234567890", false},
+                 {false, 3, "", false}};
+    // A panorama with a place, so that the map can be asked for.
+    params_.project = reinterpret_cast<vdr::PanoramaBase*>(&params_);
+    params_.locationFlags = [](vdr::PanoramaBase*, bool* location, bool* heading) {
+        *location = true;
+        *heading = false;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " '" + c.key + "'");
+        entryState().settings.AddMap = c.map;
+        entryState().settings.MapType = c.type;
+        entryState().settings.GmAPIKey = QString::fromLatin1(c.key).toStdWString();
+        script_.prompts.clear();
+        MainDlg dialog(nullptr, page("tour"), &entryState().settings);
+        dialog.settingsWidget()->ui.catList->setCurrentRow(0);
+        click(dialog, QDialogButtonBox::Save);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        int warnings = 0;
+        for (const std::string& p : script_.prompts)
+            warnings += p.find("Die Karte wird nicht exportiert") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(warnings, c.warned ? 1 : 0);
+        // What the program asks after a write without the dialog, to say
+        // it on the command line.
+        EXPECT_EQ(call(10), c.warned ? 1 : 0);
+    }
+}
+
 TEST_F(WebtourExportDialog, OnlyAProposedExistingPageIsAskedAbout)
 {
     writeBytes(folder_ + "tour.html", "old");

@@ -292,13 +292,27 @@ TEST_F(ExportWhole, ASuccessReplacesOnlyTheExportsOwnEntries)
     for (const char* same : {"notes.txt", "north.html", "north.js", "north_controls.js",
                              "north_tiles/north_t_1_1_1.jpg", "page_tiles/readme.txt", "logo.png"})
         EXPECT_EQ(after.at(same), before.at(same)) << same;
-    for (const char* changed : {"page.js", "page_tiles/page_t_1_1_1.jpg"})
-        EXPECT_NE(after.at(changed), before.at(changed)) << changed;
+    EXPECT_NE(after.at("page.js"), before.at("page.js"));
+    // The new tiles are named apart from the earlier ones, which are gone.
+    EXPECT_EQ(after.count("page_tiles/page_t_1_1_1.jpg"), 0u);
+    EXPECT_EQ(after.count("page_tiles/page-2_t_1_1_1.jpg"), 1u);
+    EXPECT_NE(after.at("page.js").find("page_tiles/page-2_t_1_%y_%x.jpg"), std::string::npos);
+    EXPECT_NE(after.at("page_tiles/page_thumb.jpg"), before.at("page_tiles/page_thumb.jpg"))
+        << "the thumbnail keeps the page's name";
     EXPECT_NE(after.at("korvaViewerGallery.js").find("north.js"), std::string::npos)
         << "the gallery lists the folder's other page";
     struct stat logoAfter {};
     ASSERT_EQ(::stat((folder_ + "logo.png").c_str(), &logoAfter), 0);
     EXPECT_EQ(logoAfter.st_ino, logoBefore.st_ino) << "the user's logo, already in place, is not replaced by a copy";
+
+    // A third export finds the other generation's tiles in the folder, its
+    // own earlier export's, and takes the page's own names again.
+    const Export third = exportPage(folder_, "page.html", 1400, 900, 8, folder_ + "logo.png");
+    ASSERT_EQ(third.result, 0) << third.failure;
+    const auto last = snapshotOf(folder_);
+    EXPECT_EQ(last.count("page_tiles/page_t_1_1_1.jpg"), 1u);
+    EXPECT_EQ(last.count("page_tiles/page-2_t_1_1_1.jpg"), 0u);
+    EXPECT_EQ(last.at("page_tiles/readme.txt"), before.at("page_tiles/readme.txt"));
 }
 
 // Every file and folder the export writes beside its page that already
@@ -424,6 +438,88 @@ TEST_F(ExportWhole, AKilledExportLeavesTheEarlierPageOrIsFinished)
         }
         EXPECT_EQ(exportPage(folder_, "page.html", 1200, 800, 0).result, 0);
         EXPECT_EQ(korvane::test::countNamed(snapshotOf(folder_), ".staging-"), 0);
+    }
+}
+
+// What a browser loading the page at this moment would find wrong: the
+// page and its parameter file are those of the earlier export or of the new
+// one, and every tile and the preview that parameter file's export wrote
+// are there as it wrote them; empty when the page is whole.
+std::string brokenPage(const korvane::test::FolderSnapshot& now, const korvane::test::FolderSnapshot& earlier,
+                       const korvane::test::FolderSnapshot& later)
+{
+    const auto either = [&](const std::string& name) {
+        const auto it = now.find(name);
+        if (it == now.end())
+            return name + " missing; ";
+        const bool known = (earlier.count(name) && earlier.at(name) == it->second) ||
+                           (later.count(name) && later.at(name) == it->second);
+        return known ? std::string() : name + " of neither export; ";
+    };
+    std::string wrong = either("page.html") + either("page_controls.js") + either("korvaViewer.js");
+    const auto params = now.find("page.js");
+    if (params == now.end())
+        return wrong + "page.js missing";
+    const korvane::test::FolderSnapshot* own = earlier.count("page.js") && earlier.at("page.js") == params->second
+                                                   ? &earlier
+                                               : later.count("page.js") && later.at("page.js") == params->second
+                                                   ? &later
+                                                   : nullptr;
+    if (!own)
+        return wrong + "page.js of neither export";
+    for (const auto& [name, bytes] : *own) {
+        if (name.rfind("page_tiles/", 0) != 0 || name.find("_thumb.jpg") != std::string::npos ||
+            name.size() < 4 || name.compare(name.size() - 4, 4, ".jpg") != 0)
+            continue;
+        const auto it = now.find(name);
+        if (it == now.end() || it->second != bytes)
+            wrong += name + (it == now.end() ? " missing; " : " of the other export; ");
+    }
+    return wrong;
+}
+
+// Killed after each single rename of its export (every file put in place in
+// the staging folder and every step of the commit), the page a browser
+// loads at that moment is the earlier one or the new one, whole: never the
+// earlier parameter file with the new tiles, nor without its tile folder.
+TEST_F(ExportWhole, AKillAtAnyMomentOfTheCommitLeavesAWholePage)
+{
+    earlierExports();
+    ASSERT_EQ(exportPage(folder_, "page.html", 1200, 800, 0).result, 0);
+    const auto earlier = snapshotOf(folder_);
+    // The same export as the child's, whole, and how many renames it makes.
+    const std::string copy = folder_.substr(0, folder_.size() - 1) + "-whole/";
+    ASSERT_EQ(std::system(("rm -rf '" + copy + "' && cp -a '" + folder_ + "' '" + copy + "'").c_str()), 0);
+    ExportFaults counting(ExportFaults::Fault::None, 0, L"");
+    {
+        korvane::test::ScopedFileSystem scoped(&counting);
+        ASSERT_EQ(exportPage(copy, "page.html", 1400, 900, 7).result, 0);
+    }
+    const auto later = snapshotOf(copy);
+    ASSERT_EQ(std::system(("rm -rf '" + copy + "'").c_str()), 0);
+    const int renames = counting.placed.load();
+    ASSERT_GT(renames, 10);
+    ASSERT_LT(renames, 400);
+    for (int allowed = 0; allowed < renames; ++allowed) {
+        SCOPED_TRACE("killed after " + std::to_string(allowed) + " of " + std::to_string(renames) + " renames");
+        std::vector<std::string> env = {"KORVANE_KILLED_PAGE_FOLDER=" + folder_,
+                                        "KORVANE_KILLED_PAGE_AFTER=" + std::to_string(allowed),
+                                        "KORVANE_KILLED_PAGE_NAMES="};
+        const pid_t pid = korvane::test::spawnChild({selfPath(), "--gtest_filter=ExportWhole.ChildExport"}, "", -1,
+                                                    env);
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_EQ(brokenPage(snapshotOf(folder_), earlier, later), "");
+        // The next export begins with the reclaim, which finishes a commit
+        // or drops what never began; the earlier page again for the next kill.
+        vdr::platform::reclaimStagedOutputs(wide(folder_));
+        EXPECT_EQ(brokenPage(snapshotOf(folder_), earlier, later), "") << "after the reclaim";
+        // Its tiles take the other names at each export: once or twice.
+        for (int i = 0; i < 2 && differences(earlier, snapshotOf(folder_)) != ""; ++i)
+            ASSERT_EQ(exportPage(folder_, "page.html", 1200, 800, 0).result, 0);
+        ASSERT_EQ(differences(earlier, snapshotOf(folder_)), "") << "the earlier page, as it was";
     }
 }
 

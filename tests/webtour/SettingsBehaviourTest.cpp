@@ -274,8 +274,9 @@ TEST_F(SettingsBehaviour, LeavingTheMapPageWarnsOfAShortKey)
         if (c.warned) {
             EXPECT_EQ(prompts.requests[0].title, "Warnung");
             EXPECT_EQ(prompts.requests[0].icon, QMessageBox::Warning);
-            EXPECT_EQ(prompts.requests[0].text, utf8("Google Maps kann nur im Viewer dargestellt werden, wenn ein "
-                                                     "Google Maps API-Key eingetragen ist!"));
+            EXPECT_EQ(prompts.requests[0].text,
+                      utf8("Die Karte wird nicht exportiert: Jede Kartenart, auch OpenStreetMap, wird über Google "
+                           "Maps geladen und braucht einen Google Maps API-Key (mindestens 10 Zeichen)."));
         }
     }
 }

@@ -353,7 +353,7 @@ viewerReady(function(v){
 // hidden.
 const char* const kNoGyro = R"(
 viewerReady(function(v){
-  until(function(){ return v.gyroReported; }, function(){
+  until(function(){ return v.gyroReported !== undefined; }, function(){
     var button = document.querySelector('[data-korva-id="gyrobutton"]');
     mark('korvaGyro', {available: v.gyroAvailable, button: button.style.display !== 'none'});
     mark('korvaDriven', 'done');
@@ -371,7 +371,7 @@ DeviceOrientationEvent.requestPermission = function(){
   return tapping ? Promise.resolve('granted') : Promise.reject(new DOMException('no tap', 'NotAllowedError'));
 };
 viewerReady(function(v){
-  until(function(){ return v.gyroReported && asked >= 2; }, function(){
+  until(function(){ return v.gyroReported !== undefined && asked >= 2; }, function(){
     var button = document.querySelector('[data-korva-id="gyrobutton"]');
     mark('korvaBeforeTap', {available: v.gyroAvailable, button: button.style.display !== 'none',
                             enabled: v.gyroscopeEnabled()});
@@ -568,7 +568,7 @@ window.korvaViewerMapService = 'http://127.0.0.1:9/maps.js';
 viewerReady(function(v){
   var panel = document.querySelector('[data-korva-id="map"]');
   until(function(){ return panel.getAttribute('data-korva-map') === 'failed'; }, function(){
-    mark('korvaNoMap', {note: panel.textContent, map: v.map() === null});
+    mark('korvaNoMap', {inPage: panel.isConnected, map: v.map() === null});
     mark('korvaDriven', 'done');
   });
 });
@@ -1223,12 +1223,14 @@ TEST_F(ViewerWebGl, TheMapShowsTheToursPlacesThroughTheServiceAndLeadsToThem)
                                 R"("krv_marker_redorange.png"]})");
 }
 
-TEST_F(ViewerWebGl, WithoutItsServiceTheMapSaysSoAndTheViewerRuns)
+// Its panel leaves the page (the console says why, as the visitor's
+// checks show), so that nothing lies over the panorama.
+TEST_F(ViewerWebGl, WithoutItsServiceTheMapLeavesThePageAndTheViewerRuns)
 {
     auto m = marks("no-map");
     EXPECT_EQ(m["viewer-errors"], "");
     ASSERT_EQ(m["driven"], "done");
-    EXPECT_EQ(m["no-map"], R"({"note":"The map could not be loaded.","map":true})");
+    EXPECT_EQ(m["no-map"], R"({"inPage":false,"map":true})");
 }
 
 // The map open above the panorama at 60 % of the height: the stand-in's

@@ -299,6 +299,16 @@ std::wstring interactivePageScriptNote(const std::wstring& page)
     return page + L": the page carries the project's own script (" + which + L"); it runs only when clicked";
 }
 
+std::wstring interactiveMapLeftOutNote()
+{
+    if (runOperation(10, sharedRecord()) == 0)
+        return {};
+    return commandText(QT_TRANSLATE_NOOP("QObject", "Die Karte wurde nicht exportiert: Jede Kartenart, auch "
+                                                    "OpenStreetMap, wird über Google Maps geladen und braucht einen "
+                                                    "Google Maps API-Key (mindestens 10 Zeichen)."))
+        .toStdWString();
+}
+
 std::wstring proposedPagePath(const PanoramaBase& panorama)
 {
     std::wstring folder = appSettings.useImportAsExportDirInteractive ? appSettings.recentFiles.importDir

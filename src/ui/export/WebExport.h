@@ -66,6 +66,9 @@ int exportInteractivePanoramaDirect(ProjectDocument& document, KvRenderer::Strea
 // Why the latest page write failed: the page and the system's reason ("No
 // space left on device"); empty when it did not fail or gave no reason.
 std::wstring lastInteractiveExportFailure();
+// After a direct export: the user's-language line saying that the map its
+// settings ask for was left out for want of a key; empty when none was.
+std::wstring interactiveMapLeftOutNote();
 
 // Before any work: the first file or folder under the names the page at
 // pagePath writes (page, parameter and controls files, viewer script,

@@ -742,6 +742,7 @@ var korvaViewer = (function () {
             b.dom.style.top = top(b) + 'px';
             x += b.buttonSize().w + spacing;
         });
+        var leftEnd = x;
         x = size.w;
         group('right').reverse().forEach(function (b) {
             x -= num(b.xoff, 0) + b.buttonSize().w;
@@ -749,9 +750,13 @@ var korvaViewer = (function () {
             b.dom.style.top = top(b) + 'px';
             x -= spacing;
         });
+        var rightStart = x;
         var centre = group('center'), width = 0;
         centre.forEach(function (b, i) { width += b.buttonSize().w + num(b.xoff, 0) + (i ? spacing : 0); });
-        x = (size.w - width) / 2;
+        // Centred in the bar, but never over the side groups: on a narrow
+        // screen (a phone) the middle of the bar is not the middle of the
+        // room between them.
+        x = Math.max(leftEnd, Math.min((size.w - width) / 2, rightStart - width));
         centre.forEach(function (b) {
             x += num(b.xoff, 0);
             b.dom.style.left = x + 'px';
@@ -852,6 +857,12 @@ var korvaViewer = (function () {
         this.yoff = length(y, this.viewer.size().h, 0);
         Element.prototype.updateAlign.call(this);
         this.yoff = y;
+        // A text at the top (the title) keeps below an open strip or map.
+        if (String(this.align || '').indexOf('top') >= 0 && this.dom) {
+            var band = this.viewer.topBand(), top = parseFloat(this.dom.style.top);
+            if (band > 0 && isFinite(top) && top < band + 4)
+                this.dom.style.top = (band + 4) + 'px';
+        }
     };
 
     // The thumbnail strip of the gallery.
@@ -866,13 +877,30 @@ var korvaViewer = (function () {
     GalleryStrip.prototype.baseStyle = function () {
         return 'position:absolute;left:0;right:0;overflow:hidden;';
     };
+    // The strip (and the map panel) spans the screen's width inside its
+    // safe area: at the top below a notch, at the bottom above the toolbar
+    // or, without one, above the rounded corners.
     GalleryStrip.prototype.updateAlign = function () {
         var a = String(this.align || 'lefttop'), s = this.dom.style, tb = this.viewer.get('toolbar');
+        var safe = this.viewer.safe || {top: 0, right: 0, bottom: 0, left: 0};
         s.top = s.bottom = '';
+        s.left = safe.left + 'px';
+        s.right = safe.right + 'px';
         if (a.indexOf('bottom') >= 0)
-            s.bottom = (tb ? tb.sizeOf().h + num(tb.yoff, 0) : 0) + 'px';
+            s.bottom = (tb && tb.visible ? tb.sizeOf().h + num(tb.yoff, 0) : 0) + safe.bottom + 'px';
         else
-            s.top = '0px';
+            s.top = safe.top + 'px';
+        this.viewer.alignTexts();
+    };
+    // A strip that opens, closes or changes its height moves the text boxes
+    // below it along.
+    GalleryStrip.prototype.updateSize = function () {
+        Element.prototype.updateSize.call(this);
+        this.viewer.alignTexts();
+    };
+    GalleryStrip.prototype.setVisible = function (v) {
+        Element.prototype.setVisible.call(this, v);
+        this.viewer.alignTexts();
     };
     GalleryStrip.prototype.fill = function (gallery) {
         var self = this, pad = num(this.thumbnailPadding, 8);
@@ -937,14 +965,14 @@ var korvaViewer = (function () {
 
     MapPanel.prototype.load = function () {
         var self = this, name = 'korvaViewerMapReady' + (++mapCallbacks);
-        var timer = setTimeout(function () { self.fail(); }, 20000);
+        var timer = setTimeout(function () { self.fail('its service did not answer within 20 seconds'); }, 20000);
         window[name] = function () {
             clearTimeout(timer);
             try {
                 self.build();
             } catch (e) {
                 recordError('map', e);
-                self.fail();
+                self.fail(e && e.message ? e.message : String(e));
             }
         };
         var script = document.createElement('script');
@@ -954,22 +982,30 @@ var korvaViewer = (function () {
         script.async = true;
         script.onerror = function () {
             clearTimeout(timer);
-            self.fail();
+            self.fail('its script ' + base + ' could not be loaded (no network, blocked or refused)');
         };
         document.head.appendChild(script);
     };
 
-    // Without the service (no network, a refused key) the panel says so;
-    // the viewer goes on without it.
-    MapPanel.prototype.fail = function () {
+    // Without the service (no network, a refused key) the panel goes: an
+    // empty panel would lie over the panorama and catch its clicks and
+    // drags, with no button left to close it. The console says why, once.
+    MapPanel.prototype.fail = function (reason) {
         if (this.map || this.failed)
             return;
         this.failed = true;
+        this.visible = false;
         this.dom.setAttribute('data-korva-map', 'failed');
-        var note = div(this.content, 'korva-map-note');
-        note.textContent = ownText('The map could not be loaded.');
-        note.style.cssText = 'position:absolute;left:0;right:0;top:50%;transform:translateY(-50%);' +
-            'text-align:center;font:13px sans-serif;color:#fff;text-shadow:0 0 3px #000;';
+        this.dom.style.display = 'none';
+        if (this.dom.parentNode)
+            this.dom.parentNode.removeChild(this.dom);
+        if (window.console && console.warn)
+            console.warn('Korvane viewer: ' + ownText('The map could not be loaded.') + ' (' + (reason || 'unknown') +
+                         ') The page goes on without its map panel.');
+    };
+    // A map that could not be loaded is never shown again.
+    MapPanel.prototype.setVisible = function (v) {
+        Element.prototype.setVisible.call(this, this.failed ? false : v);
     };
 
     function placeOf(location) {
@@ -1335,6 +1371,21 @@ var korvaViewer = (function () {
         this.galleryList = list;
     };
 
+    // The gallery's current entry is the scene shown, however it came (a
+    // thumbnail, its buttons, a link hotspot, the map): "next" leads on from
+    // it and its own thumbnail does nothing.
+    V.followInGallery = function (href) {
+        var list = this.galleryList;
+        if (!list)
+            return;
+        function plain(name) { return String(name || '').split(/[?#]/)[0].replace(/^(\.\/)+/, ''); }
+        for (var i = 0; i < list.length; ++i)
+            if (list[i] && plain(list[i].href) === plain(href)) {
+                list.current = i;
+                return;
+            }
+    };
+
     // Shows the scene of another parameter file; a blend of the given
     // seconds fades the last scene's picture out over the new one.
     V.changeScene = function (href, blend) {
@@ -1344,6 +1395,7 @@ var korvaViewer = (function () {
             self.fire('onexit');
             var fading = num(blend, 0) > 0 ? self.keepPicture() : null;
             self.loadNode(root.node || {});
+            self.followInGallery(href);
             self.endTransition();
             if (fading)
                 self.transition = {phase: 'wait', layer: fading, duration: num(blend, 0) * 1000, since: self.now()};
@@ -1597,6 +1649,32 @@ var korvaViewer = (function () {
             this.startAutoPlay();
     };
 
+    // The lowest edge of the open panels at the top of the screen (the
+    // thumbnail strip, the map), 0 when none is open there.
+    V.topBand = function () {
+        var band = 0;
+        [this.elements.thumbnailGallery, this.mapPanel].forEach(function (el) {
+            if (!el || !el.visible || el.failed || !el.dom || !el.dom.parentNode ||
+                String(el.align || 'lefttop').indexOf('bottom') >= 0)
+                return;
+            var h = el.dom.offsetHeight;
+            if (h > 0)
+                band = Math.max(band, el.dom.offsetTop + h);
+        });
+        return band;
+    };
+    V.alignTexts = function () {
+        if (this._aligningTexts)
+            return;
+        this._aligningTexts = true;
+        (this.sceneElements || []).concat(this.unnamed || []).forEach(function (el) {
+            if (el && el.kind === 'textbox' && !el.parentElement && el.dom && el.dom.parentNode)
+                el.updateAlign();
+        });
+        this.placeLogo();
+        this._aligningTexts = false;
+    };
+
     V.sceneChanged = function () {
         var self = this;
         this.fire('onscenechanged');
@@ -1699,8 +1777,14 @@ var korvaViewer = (function () {
     };
 
     V.clampView = function () {
-        if (this.flat)
+        if (this.flat) {
+            // The zoom image keeps to its limits as soon as it moves, not
+            // only when it is next drawn.
+            var box = this.root ? this.size() : {w: 0, h: 0};
+            if (this.flatView && box.w > 0 && box.h > 0)
+                this.fitFlatView(box);
             return;
+        }
         var c = this.camera, v = this.view;
         // A fisheye view may open wider than the rectilinear one, and look
         // past the poles of a full sphere.
@@ -1760,6 +1844,21 @@ var korvaViewer = (function () {
             return pad(row + base, zy.length) + mid + pad(column + base, zx.length) + ext;
         });
         return fileUrl(text);
+    }
+
+    // Whether a face's tile was written: a partial panorama's export lists
+    // under "tiles" the [row, column] numbers (from baseindex) of the tiles
+    // it wrote; a face without that list has every tile.
+    function tileWritten(face, row, column, base) {
+        var list = face && face.tiles;
+        if (!Array.isArray(list))
+            return true;
+        if (!face.written) {
+            var set = {};
+            list.forEach(function (t) { if (Array.isArray(t)) set[t[0] + ',' + t[1]] = true; });
+            Object.defineProperty(face, 'written', {value: set});
+        }
+        return !!face.written[(row + base) + ',' + (column + base)];
     }
 
     var FACES = [
@@ -1846,6 +1945,8 @@ var korvaViewer = (function () {
             self.previewBehind(d, face.key);
             for (var r = 0; r < n; ++r)
                 for (var c = 0; c < n; ++c) {
+                    if (!tileWritten(level[face.key], r, c, base))
+                        continue;
                     var img = document.createElement('img');
                     var w = tileExtent(tile, edge, c), h = tileExtent(tile, edge, r);
                     img.style.cssText = 'position:absolute;left:' + (c * tile) + 'px;top:' + (r * tile) + 'px;width:' +
@@ -1881,10 +1982,13 @@ var korvaViewer = (function () {
 
     // The zoom image: fitted into the window at first; "x", "y" its middle
     // (0 to 1), "zoom" screen pixels per pixel of the full image.
-    V.renderMosaic = function (box) {
+    // The zoom image's view kept inside its limits (fitted at least, its
+    // middle where the image covers the window): on every step, so that a
+    // view moved between two drawn frames is already back in its limits.
+    V.fitFlatView = function (box) {
         var levels = this.image.bitmap || [];
         if (!levels.length)
-            return;
+            return false;
         var full = levels[0], w0 = num(full.width, 1), h0 = num(full.height, 1);
         var fit = Math.min(box.w / w0, box.h / h0);
         if (!this.flatView)
@@ -1895,6 +1999,14 @@ var korvaViewer = (function () {
         var shownW = w0 * v.zoom, shownH = h0 * v.zoom;
         v.x = shownW <= box.w ? 0.5 : clamp(v.x, box.w / 2 / shownW, 1 - box.w / 2 / shownW);
         v.y = shownH <= box.h ? 0.5 : clamp(v.y, box.h / 2 / shownH, 1 - box.h / 2 / shownH);
+        return true;
+    };
+
+    V.renderMosaic = function (box) {
+        if (!this.fitFlatView(box))
+            return;
+        var levels = this.image.bitmap || [], v = this.flatView;
+        var shownW = num(levels[0].width, 1) * v.zoom, shownH = num(levels[0].height, 1) * v.zoom;
         var ratio = window.devicePixelRatio || 1;
         var level = chooseLevel(levels, shownW * ratio, function (l) { return num(l.width, 0); });
         if (this.glCube) {
@@ -2171,7 +2283,8 @@ var korvaViewer = (function () {
                 return;
             for (var r = 0; r < n; ++r)
                 for (var c = 0; c < n; ++c)
-                    self.loadTile(level, face, tileSource(src, r, c, base), c * tile, r * tile,
+                    if (tileWritten(desc[face], r, c, base))
+                        self.loadTile(level, face, tileSource(src, r, c, base), c * tile, r * tile,
                                   Math.min(tile, edge - c * tile), Math.min(tile, edge - r * tile));
         });
         if (!level.pending)
@@ -2803,23 +2916,27 @@ var korvaViewer = (function () {
     V.addTween = function (t) { this.tweens.push(t); };
 
     // Runs on animation frames, and on a timer where frames do not come (a
-    // page in the background, a browser without a screen).
+    // page in the background, a browser without a screen, a frame that
+    // takes long to draw). Only an animation frame draws, and only what
+    // changed: a step on the timer moves the animations on and leaves the
+    // picture to the next frame, which the browser presents; drawing there
+    // too would cost a software renderer several pictures nobody sees.
     V.tick = function () {
-        var self = this, frameId = 0, timerId = 0;
-        // Whichever comes first draws; the other is called off.
-        function step() {
+        var self = this, frameId = 0, timerId = 0, frames = !!window.requestAnimationFrame;
+        // Whichever comes first steps; the other is called off.
+        function step(draw) {
             if (frameId && window.cancelAnimationFrame)
                 cancelAnimationFrame(frameId);
             clearTimeout(timerId);
-            self.frame();
+            self.frame(draw || !frames);
             self.tick();
         }
-        if (window.requestAnimationFrame)
-            frameId = requestAnimationFrame(step);
-        timerId = setTimeout(step, 40);
+        if (frames)
+            frameId = requestAnimationFrame(function () { step(true); });
+        timerId = setTimeout(function () { step(false); }, 40);
     };
 
-    V.frame = function () {
+    V.frame = function (draw) {
         var now = this.now(), dt = this.lastFrame ? Math.min(0.1, (now - this.lastFrame) / 1000) : 0;
         this.lastFrame = now;
         if (this.tweens.length) {
@@ -2841,8 +2958,13 @@ var korvaViewer = (function () {
             this.inactivePeriod() > num(ap.restart, 0) * 1000 && !this.panAnimation && !this.locked)
             this.startAutoPlay();
         this.fire('onframe');
-        if (this.dirty)
+        if (this.dirty && draw !== false) {
             this.render();
+        } else if (this.dirty && this.flat && this.root) {
+            var box = this.size();
+            if (box.w > 0 && box.h > 0)
+                this.fitFlatView(box);
+        }
     };
 
     // Rates are degrees per second against the panorama ("pano"), or
@@ -2867,8 +2989,12 @@ var korvaViewer = (function () {
             }
         } else {
             var scale = screen ? this.view.hfov : 1, before = this.view.pan;
+            // The little planet turns about its pole only: a tilt rate or the
+            // return to the horizon would pull it back toward the normal view.
+            var planet = this.fisheye > 0;
             this.view.pan += dir * num(ap.pan, 0) * scale * dt;
-            this.view.tilt += num(ap.tilt, 0) * scale * dt;
+            if (!planet)
+                this.view.tilt += num(ap.tilt, 0) * scale * dt;
             // The automatic zoom brings the field back to the scene's own,
             // "zoom" degrees a second.
             var zoomRate = num(ap.zoom, 0), own = num(((this.node && this.node.view) || {}).hfov, this.view.hfov);
@@ -2876,7 +3002,7 @@ var korvaViewer = (function () {
                 var gap = own - this.view.hfov;
                 this.view.hfov += Math.abs(gap) <= zoomRate * dt ? gap : (gap > 0 ? 1 : -1) * zoomRate * dt;
             }
-            if (ap.returnToLevel)
+            if (ap.returnToLevel && !planet)
                 this.view.tilt += (0 - this.view.tilt) * Math.min(1, dt * 0.5);
             this.clampView();
             if (!this.fullPan() && num(ap.pan, 0) !== 0 && Math.abs(this.view.pan - before) < 1e-9)
@@ -2928,10 +3054,12 @@ var korvaViewer = (function () {
                 self.pendingAudio = null;
                 waiting.play();
             }
+            // Any button ends the rotation: a right click opens the menu,
+            // whose views must not be turned away from under it.
+            self.userInput();
             if (e.button !== 0)
                 return;
             root.focus();
-            self.userInput();
             call(self.control.ondown, self.control, [e], 'control ondown');
             if (self.locked)
                 return;
@@ -3212,6 +3340,16 @@ var korvaViewer = (function () {
             safe[side] = Math.max(0, inset + num(margin[i], 0));
         });
         this.safe = safe;
+        this.placeLogo();
+    };
+    // The logo in the top right corner, inside the safe area and below an
+    // open strip or map at the top.
+    V.placeLogo = function () {
+        if (!this.logo)
+            return;
+        var safe = this.safe || {top: 0, right: 0};
+        this.logo.style.right = (8 + safe.right) + 'px';
+        this.logo.style.top = Math.max(8 + safe.top, this.topBand() > 0 ? this.topBand() + 4 : 0) + 'px';
     };
 
     V.fire = function (name, args) {
@@ -3391,7 +3529,10 @@ var korvaViewer = (function () {
     // second, a browser that asks the user first (requestPermission) is
     // asked: one that refuses without a tap on a control (as a phone's does)
     // has the sensor and is asked again when the gyroscope is switched on;
-    // one that grants at once and still sends nothing has none.
+    // one that grants at once and still sends nothing has none for now.
+    // "None" is never final: a sensor whose first reading comes later (a
+    // slow start, a browser that waits for the page to be seen) is still
+    // found then.
     V.checkForGyroscope = function () {
         var self = this;
         if (this.gyroChecked)
@@ -3400,10 +3541,10 @@ var korvaViewer = (function () {
         this.listenToOrientation();
         var D = window.DeviceOrientationEvent;
         function report(available) {
-            if (self.gyroReported)
+            if (self.gyroReported === true || (!available && self.gyroReported === false))
                 return;
-            self.gyroReported = true;
-            self.fire('ongyroscopeavailable', [available]);
+            self.gyroReported = !!available;
+            self.fire('ongyroscopeavailable', [!!available]);
         }
         if (!D) {
             setTimeout(function () { report(false); }, 0);

@@ -113,6 +113,7 @@ struct RecordingWebtour {
     // (empty: none); operation 9: the project's own scripts of the page.
     std::wstring foreign;
     intptr_t ownScripts = 0;
+    intptr_t mapLeftOut = 0; // what 10 answers
 };
 RecordingWebtour* webtour = nullptr;
 
@@ -201,6 +202,9 @@ int64_t recordingEntry(int32_t operation, ExportParams* params, intptr_t* slot)
         break;
     case 9:
         *slot = w.ownScripts;
+        break;
+    case 10:
+        *slot = w.mapLeftOut;
         break;
     default:
         *slot = 0;
@@ -500,6 +504,21 @@ TEST_F(WebExport, DirectExportKeepsTheBlobAndNoStartView)
     EXPECT_EQ(e.noDialog, 0) << "not quiet: webtour may ask";
     EXPECT_EQ(e.mainWindow, static_cast<QWidget*>(mainWindow));
     EXPECT_TRUE(guiRecorder().prompts.empty());
+}
+
+// The console's note of a map left out for want of a key comes from
+// webtour's answer, in the user's language.
+TEST_F(WebExport, AMapLeftOutForWantOfAKeyIsNotedForTheConsole)
+{
+    for (intptr_t leftOut : {1, 0}) {
+        webtour_.mapLeftOut = leftOut;
+        const std::wstring note = interactiveMapLeftOutNote();
+        EXPECT_EQ(webtour_.operations.back(), 10);
+        if (leftOut)
+            EXPECT_EQ(note.rfind(L"Die Karte wurde nicht exportiert", 0), 0u);
+        else
+            EXPECT_EQ(note, L"");
+    }
 }
 
 TEST_F(WebExport, DirectExportFailuresAndTheirBoxes)

@@ -1,0 +1,473 @@
+// The exported pages as their visitor meets them: headless Chromium driven
+// through its own input (mouse, keys, fingers and the device's sensors by
+// the DevTools protocol), never by calls into the page's scripts, which are
+// only read back. Pages exported through operations 0 and 1 with the real
+// tiled export and served on the loopback interface: a map whose service
+// cannot be reached, the little planet under the automatic rotation, a
+// link followed inside a gallery, a phone with a notch, a late gyroscope,
+// the frames a rotation draws, and a partial panorama's tiles. A set
+// KORVANE_KEEP_VIEWER_PAGES keeps the served folder for a look.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QColor>
+#include <QJsonObject>
+
+#include "BrowserExport.h"
+#include "DevToolsPage.h"
+#include "WebtourTestFiles.h"
+#include "image/StreamImage.h"
+#include "io/HotspotEntry.h"
+#include "support/BrowserCheck.h"
+#include "support/StreamImageTestSupport.h"
+#include "ui/Prompt.h"
+#include "webtour/Entry.h"
+#include "webtour/ExportParams.h"
+
+// The file's own scope: the files compiled after it in one batch see none of
+// its names and using-directives.
+namespace viewervisitortest {
+
+namespace {
+
+using namespace webtour;
+using namespace webtour::testing;
+using korvane::test::LoopbackServer;
+
+using Hotspots = std::vector<std::unique_ptr<vdr::HotspotEntry>>;
+
+QColor sceneColour(int x, int y, int w)
+{
+    const double pan = (x + 0.5) * 360.0 / w, tilt = (y + 0.5) * 360.0 / w - 90;
+    if (tilt < -25)
+        return QColor(250, 250, 130);
+    return pan < 30 ? QColor(220, 40, 40) : pan >= 330 ? QColor(40, 200, 60) : QColor(60, 60, 170);
+}
+
+// One page to export: its folder below the served one, its page name, its
+// settings, its hotspots; `partial` exports 160 x 72 degrees instead of the
+// full sphere.
+struct Page {
+    std::string folder;
+    std::string name;
+    std::function<void(AppletSettings&)> settings;
+    std::function<void(Hotspots&)> hotspots = {};
+    bool partial = false;
+    bool logo = false; // the spot as the page's logo
+};
+
+void linkTo(Hotspots& list, const std::string& href, double pan)
+{
+    list.push_back(std::make_unique<vdr::HotspotEntry>());
+    vdr::HotspotEntry& h = *list.back();
+    h.bitmapPath = L"spot.png";
+    h.x = pan / 360;
+    h.y = 0.5;
+    h.href = href;
+}
+
+void galleryTour(AppletSettings& s)
+{
+    s.AddGallery = true;
+    s.GalleryButtons = 1;
+    s.GalleryThumbnailVisible = true;
+    s.HotspotsButton = true;
+}
+
+// The tour on a phone: its toolbar also holds the information button.
+void phoneTour(AppletSettings& s)
+{
+    galleryTour(s);
+    s.ShowInfoBox = true;
+    s.InfoHTML = L"<p>Berge</p>";
+    // Without the full-screen button the right group is narrower than the
+    // left one, and the middle of the bar is not the middle between them.
+    s.ShowToolbarFullscreen = false;
+}
+
+const std::vector<Page>& pages()
+{
+    static const std::vector<Page> list = {
+        {"map/", "tour.html",
+         [](AppletSettings& s) {
+             s.AddMap = s.MapVisible = true;
+             s.GmAPIKey = L"stand-in-key-0123";
+             s.MapPosition = 0;
+         },
+         [](Hotspots& h) { linkTo(h, "", 0); }},
+        {"planet/", "tour.html",
+         [](AppletSettings& s) {
+             s.AddToolbar = false;
+             s.AutoPlay = true;
+             s.ReturnToLevel = true;
+             s.Restart = 1;
+         }},
+        // The gallery lists north first; tour's link leads there.
+        {"gallery/", "north.html", galleryTour},
+        {"gallery/", "tour.html", galleryTour, [](Hotspots& h) { linkTo(h, "north.js", 20); }},
+        {"phone/", "north.html",
+         [](AppletSettings& s) {
+             phoneTour(s);
+             s.Title = L"Nord";
+         }},
+        {"phone/", "tour.html",
+         [](AppletSettings& s) {
+             phoneTour(s);
+             s.Title = L"Eine Tour durch die Berge";
+         },
+         [](Hotspots& h) { linkTo(h, "north.js", 20); }, false, true},
+        {"gyro/", "tour.html", [](AppletSettings& s) { s.AddGyro = s.GyroButton = true; }},
+        {"frames/", "tour.html",
+         [](AppletSettings& s) {
+             s.AddToolbar = false;
+             s.AutoPlay = true;
+         }},
+        {"still/", "tour.html", [](AppletSettings& s) { s.AddToolbar = false; }},
+        {"partial/", "tour.html", [](AppletSettings& s) { s.AddToolbar = false; }, {}, true},
+    };
+    return list;
+}
+
+// Counts, before the page's scripts run, the draws of every WebGL context
+// and whether each came inside an animation frame's callback.
+const char* const kCountDraws = R"(
+window.korvaDraws = {inFrame: 0, outside: 0, frames: 0, framesWithDraws: 0, perFrameMax: 0};
+(function(){
+  var inFrame = false, thisFrame = 0, raf = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = function(fn){
+    return raf(function(t){
+      inFrame = true; thisFrame = 0; ++korvaDraws.frames;
+      try { fn(t); } finally {
+        inFrame = false;
+        if (thisFrame) ++korvaDraws.framesWithDraws;
+      }
+    });
+  };
+  [window.WebGLRenderingContext, window.WebGL2RenderingContext].forEach(function(C){
+    if (!C) return;
+    ['drawArrays', 'drawElements'].forEach(function(name){
+      var f = C.prototype[name];
+      C.prototype[name] = function(){
+        if (inFrame) { ++korvaDraws.inFrame; ++thisFrame; } else ++korvaDraws.outside;
+        return f.apply(this, arguments);
+      };
+    });
+  });
+})();
+)";
+
+const char* const kViewer = "korvaViewer.viewers[0]";
+const char* const kReady = "document.body && document.body.dataset.korvaViewerState === 'ready'";
+
+class ViewerVisitor : public BrowserSuite<ViewerVisitor> {
+public:
+    static constexpr const char* kFolderName = "visitor";
+    static void exportPages()
+    {
+        vdr::setPromptHandler([](const vdr::PromptRequest&) { return vdr::PromptAnswer{QMessageBox::Ok}; });
+        QImage spot(24, 24, QImage::Format_ARGB32);
+        spot.fill(QColor(255, 230, 0));
+        for (const Page& p : pages()) {
+            ASSERT_EQ(std::system(("mkdir -p '" + served_ + p.folder + "'").c_str()), 0);
+            ASSERT_TRUE(spot.save(QString::fromStdString(served_ + p.folder + "spot.png"), "PNG"));
+            exportPage(p);
+        }
+        vdr::setPromptHandler({});
+    }
+    static void loadPages() {}
+
+protected:
+    static void exportPage(const Page& p)
+    {
+        const int w = 1024;
+        auto pixels = p.partial ? colourImage(455, 205, [](int x, int y) { return sceneColour(x, y + 26, 1024); })
+                                : colourImage(w, w / 2, [](int x, int y) { return sceneColour(x, y, 1024); });
+        entryState() = EntryState{};
+        vdr::ExportParams params{};
+        wholeImageParams(params, *pixels, false);
+        if (p.partial) {
+            params.maxPan = 160;
+            params.minTilt = -36;
+            params.maxTilt = 36;
+            params.full360 = 0;
+        }
+        Hotspots hotspots;
+        if (p.hotspots)
+            p.hotspots(hotspots);
+        for (auto& h : hotspots)
+            h->bitmapPath = wide(served_ + p.folder) + h->bitmapPath;
+        params.hotspots = &hotspots;
+        ASSERT_TRUE(vdr::copyExportPath(params.pagePathInOut, wide(served_ + p.folder + p.name)));
+        intptr_t slot = 0;
+        exportApplet(0, &params, &slot);
+        AppletSettings& s = entryState().settings;
+        s.ExtensionJSON = false;
+        if (p.settings)
+            p.settings(s);
+        if (p.logo)
+            s.LogoImage = wide(served_ + p.folder + "spot.png");
+        entryState().view = StartView{0, 0, 90, 5, 140};
+        slot = 0;
+        exportApplet(1, &params, &slot);
+        EXPECT_EQ(slot, 0) << p.folder << p.name;
+        exportApplet(3, &params, nullptr);
+        exportApplet(5, &params, nullptr);
+    }
+
+    // A browser of w x h on the page, its viewer ready.
+    std::unique_ptr<DevToolsPage> open(const std::string& page, int w = 1280, int h = 800,
+                                       const std::function<void(DevToolsPage&)>& before = {})
+    {
+        server_ = std::make_unique<LoopbackServer>(served_, 90);
+        auto browser = std::make_unique<DevToolsPage>(served_, w, h);
+        if (!browser->ok())
+            return nullptr;
+        if (before)
+            before(*browser);
+        if (!browser->open(server_->url(page)) || !browser->waitFor(kReady))
+            return nullptr;
+        return browser;
+    }
+    static double number(DevToolsPage& b, const std::string& expression) { return b.evaluate(expression).toDouble(); }
+    // The page's rectangle of the first element a selector finds: left,
+    // top, right, bottom; none when it is not shown.
+    static std::vector<double> box(DevToolsPage& b, const std::string& selector)
+    {
+        return boxOf(b, "document.querySelector('" + selector + "')");
+    }
+    // The same of the element an expression gives.
+    static std::vector<double> boxOf(DevToolsPage& b, const std::string& element)
+    {
+        const QJsonArray a = b.evaluate("(function(){ var e = " + element +
+                                        "; if (!e || !e.offsetParent) return []; var r = e.getBoundingClientRect(); "
+                                        "return [r.left, r.top, r.right, r.bottom]; })()")
+                                  .toArray();
+        std::vector<double> r;
+        for (const QJsonValue& v : a)
+            r.push_back(v.toDouble());
+        return r;
+    }
+    static bool overlap(const std::vector<double>& a, const std::vector<double>& b)
+    {
+        return a.size() == 4 && b.size() == 4 && a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+    }
+    static std::string errors(DevToolsPage& b)
+    {
+        std::string all = b.evaluate("document.body.dataset.korvaViewerErrors || ''").toString().toStdString();
+        for (const std::string& line : b.console())
+            if (line.rfind("exception", 0) == 0 || line.rfind("error", 0) == 0)
+                all += " | " + line;
+        return all;
+    }
+
+    std::unique_ptr<LoopbackServer> server_;
+};
+
+// The map visible at start whose service cannot be reached leaves nothing
+// over the panorama: a click where its panel was reaches the viewer, a
+// drag there turns the view as far as one below, and the console says why
+// once.
+TEST_F(ViewerVisitor, AMapThatCannotLoadLeavesNothingOverThePanorama)
+{
+    auto b = open("map/tour.html");
+    ASSERT_TRUE(b);
+    ASSERT_TRUE(b->waitFor("!document.querySelector('.korva-map') || "
+                           "document.querySelector('.korva-map').getAttribute('data-korva-map') === 'failed'"));
+    b->pause(300);
+    EXPECT_EQ(b->text("(function(){ var e = document.elementFromPoint(640, 200); "
+                      "return !!e && !!e.closest && !!e.closest('.korva-map'); })()"),
+              "false");
+    // 200 pixels at hfov 90 over 1280 pixels are 14 degrees, up there as below.
+    const double before = number(*b, std::string(kViewer) + ".getView().pan");
+    b->drag(800, 200, 600, 200);
+    const double upper = number(*b, std::string(kViewer) + ".getView().pan") - before;
+    b->drag(800, 600, 600, 600);
+    const double lower = number(*b, std::string(kViewer) + ".getView().pan") - before - upper;
+    EXPECT_NEAR(upper, 14.1, 1.0);
+    EXPECT_NEAR(lower, 14.1, 1.0);
+    b->pause(500);
+    EXPECT_EQ(b->consoleLines("map"), 1);
+    EXPECT_EQ(errors(*b), "");
+}
+
+// A right click stops the rotation, and the little planet chosen from its
+// menu keeps its tilt however long the rotation runs again.
+TEST_F(ViewerVisitor, TheLittlePlanetHoldsItsTiltUnderTheAutomaticRotation)
+{
+    auto b = open("planet/tour.html");
+    ASSERT_TRUE(b);
+    ASSERT_TRUE(b->waitFor(std::string(kViewer) + ".isPlaying()"));
+    b->mouse("mouseMoved", 640, 400, "none", 0);
+    b->mouse("mousePressed", 640, 400, "right");
+    EXPECT_EQ(b->text(std::string(kViewer) + ".isPlaying()"), "false") << "the right button stops the rotation";
+    b->mouse("mouseReleased", 640, 400, "right");
+    ASSERT_TRUE(b->waitFor("document.querySelector('.korva-menu')"));
+    const std::vector<double> entry =
+        boxOf(*b, "Array.prototype.filter.call(document.querySelectorAll('.korva-menu > div'), function(d){ "
+                  "return d.textContent === " + std::string(kViewer) + ".menu.getItem('littlePlanetView').caption; "
+                  "})[0]");
+    ASSERT_EQ(entry.size(), 4u);
+    b->click((entry[0] + entry[2]) / 2, (entry[1] + entry[3]) / 2);
+    ASSERT_TRUE(b->waitFor(std::string(kViewer) + ".fisheyeDistortion() > 0.99 && !" + kViewer + ".panAnimation"));
+    const double tilt = number(*b, std::string(kViewer) + ".getView().tilt");
+    EXPECT_NEAR(tilt, 90, 1);
+    // The rotation comes back after a second without input and runs on.
+    ASSERT_TRUE(b->waitFor(std::string(kViewer) + ".isPlaying()", 5000));
+    b->pause(4000);
+    EXPECT_NEAR(number(*b, std::string(kViewer) + ".getView().tilt"), tilt, 1);
+    EXPECT_GT(number(*b, std::string(kViewer) + ".fisheyeDistortion()"), 0.99);
+    EXPECT_EQ(errors(*b), "");
+}
+
+// The gallery follows a scene that a link hotspot brought: "next" then
+// leads on to the other panorama, and the current one's thumbnail is
+// the one that does nothing.
+TEST_F(ViewerVisitor, TheGalleryFollowsALinkHotspot)
+{
+    auto b = open("gallery/tour.html");
+    ASSERT_TRUE(b);
+    ASSERT_EQ(b->text(std::string(kViewer) + ".node.id"), "\"tour\"");
+    ASSERT_TRUE(b->waitFor("!" + std::string(kViewer) + ".locked"));
+    const std::vector<double> spot = box(*b, ".korva-hotspot");
+    ASSERT_EQ(spot.size(), 4u);
+    b->click((spot[0] + spot[2]) / 2, (spot[1] + spot[3]) / 2);
+    ASSERT_TRUE(b->waitFor(std::string(kViewer) + ".node.id === 'north' && !" + kViewer + ".transition"));
+    b->pause(300);
+    const std::vector<double> next = box(*b, "[data-korva-id=\"navRightButton\"]");
+    ASSERT_EQ(next.size(), 4u);
+    b->click((next[0] + next[2]) / 2, (next[1] + next[3]) / 2);
+    EXPECT_TRUE(b->waitFor(std::string(kViewer) + ".node.id === 'tour'", 4000))
+        << "next opened " << b->text(std::string(kViewer) + ".node.id");
+    EXPECT_EQ(errors(*b), "");
+}
+
+// A phone of 390 x 844 with a notch of 47 pixels at the top and 34 at the
+// bottom: no two buttons overlap, the title keeps clear of the thumbnail
+// strip, and the strip, the title and the toolbar lie inside the safe area
+// (less the 8 pixels the page's settings let them reach into it).
+TEST_F(ViewerVisitor, APhoneKeepsButtonsAndTitleApartInsideTheSafeArea)
+{
+    auto b = open("phone/tour.html", 390, 844, [](DevToolsPage& page) {
+        page.call("Emulation.setDeviceMetricsOverride",
+                  {{"width", 390}, {"height", 844}, {"deviceScaleFactor", 1}, {"mobile", true}});
+        page.call("Emulation.setTouchEmulationEnabled", {{"enabled", true}, {"maxTouchPoints", 5}});
+        page.call("Emulation.setSafeAreaInsetsOverride",
+                  {{"insets", QJsonObject{{"top", 47}, {"bottom", 34}, {"left", 0}, {"right", 0}}}});
+    });
+    ASSERT_TRUE(b);
+    b->pause(1500);
+    ASSERT_EQ(number(*b, "window.innerWidth"), 390);
+    // The page's settings let the edge elements reach 8 pixels into the insets.
+    EXPECT_EQ(number(*b, std::string(kViewer) + ".safe.top"), 47 - 8) << "the browser's inset reaches the viewer";
+    const QJsonArray buttons = b->evaluate("Array.prototype.map.call(document.querySelectorAll('.korva-button'), "
+                                           "function(e){ var r = e.getBoundingClientRect(); "
+                                           "return [e.dataset.korvaId, r.left, r.top, r.right, r.bottom, "
+                                           "e.offsetParent !== null && getComputedStyle(e).visibility !== 'hidden']; "
+                                           "})")
+                                   .toArray();
+    std::vector<std::pair<std::string, std::vector<double>>> shown;
+    for (const QJsonValue& v : buttons) {
+        const QJsonArray a = v.toArray();
+        if (a[5].toBool() && a[3].toDouble() > a[1].toDouble())
+            shown.push_back({a[0].toString().toStdString(),
+                             {a[1].toDouble(), a[2].toDouble(), a[3].toDouble(), a[4].toDouble()}});
+    }
+    std::string shownText;
+    for (const auto& [id, r] : shown)
+        shownText += id + " " + std::to_string(int(r[0])) + "-" + std::to_string(int(r[2])) + " " + std::to_string(int(r[1])) + "; ";
+    EXPECT_GE(shown.size(), 6u) << shownText;
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(overlap(shown[i].second, shown[j].second))
+                << shown[i].first << " and " << shown[j].first << ": " << shownText;
+    const std::vector<double> strip = box(*b, ".korva-gallery");
+    const std::vector<double> title = box(*b, ".korva-textbox");
+    const std::vector<double> toolbar = box(*b, ".korva-toolbar");
+    ASSERT_EQ(strip.size(), 4u);
+    ASSERT_EQ(title.size(), 4u);
+    ASSERT_EQ(toolbar.size(), 4u);
+    EXPECT_FALSE(overlap(strip, title)) << "title " << title[1] << " to " << title[3] << ", strip " << strip[1]
+                                        << " to " << strip[3];
+    const std::vector<double> logo = box(*b, "[data-korva-id=\"logo\"]");
+    ASSERT_EQ(logo.size(), 4u);
+    EXPECT_FALSE(overlap(strip, logo)) << "logo " << logo[1] << " to " << logo[3];
+    EXPECT_GE(strip[1], 47 - 8);
+    EXPECT_GE(title[1], 47 - 8);
+    EXPECT_GE(logo[1], 47 - 8);
+    EXPECT_LE(toolbar[3], 844 - 34 + 8);
+    EXPECT_EQ(errors(*b), "");
+}
+
+// The device's first reading comes after two seconds: the gyroscope is
+// found then, and its button shows.
+TEST_F(ViewerVisitor, AGyroscopeWhoseFirstReadingComesLateIsFound)
+{
+    auto b = open("gyro/tour.html");
+    ASSERT_TRUE(b);
+    b->pause(2000);
+    EXPECT_EQ(b->text("!!" + std::string(kViewer) + ".gyroAvailable"), "false");
+    b->call("DeviceOrientation.setDeviceOrientationOverride", {{"alpha", 10}, {"beta", 90}, {"gamma", 0}});
+    EXPECT_TRUE(b->waitFor("!!" + std::string(kViewer) + ".gyroAvailable", 3000));
+    EXPECT_TRUE(b->waitFor("(function(){ var g = document.querySelector('[data-korva-id=\"gyrobutton\"]'); "
+                           "return !!g && g.offsetParent !== null; })()",
+                           2000))
+        << "the gyroscope's button";
+    EXPECT_EQ(errors(*b), "");
+}
+
+// While the view turns, every draw comes in an animation frame, one
+// picture a frame; a view that stands still draws nothing.
+TEST_F(ViewerVisitor, FramesAreDrawnOnlyOnChangeAndInAnimationFrames)
+{
+    const auto counting = [](DevToolsPage& page) { page.beforeEveryDocument(kCountDraws); };
+    {
+        auto b = open("frames/tour.html", 1280, 800, counting);
+        ASSERT_TRUE(b);
+        ASSERT_TRUE(b->waitFor(std::string(kViewer) + ".isPlaying()"));
+        b->pause(500);
+        b->evaluate("korvaDraws.outside = 0; korvaDraws.inFrame = 0; korvaDraws.frames = 0; "
+                    "korvaDraws.framesWithDraws = 0; 0");
+        b->pause(2000);
+        const std::string counts = b->text("korvaDraws");
+        EXPECT_EQ(number(*b, "korvaDraws.outside"), 0) << counts;
+        EXPECT_GT(number(*b, "korvaDraws.framesWithDraws"), 0) << counts;
+        EXPECT_EQ(errors(*b), "");
+    }
+    auto b = open("still/tour.html", 1280, 800, counting);
+    ASSERT_TRUE(b);
+    ASSERT_TRUE(b->waitFor("document.body.dataset.korvaTiles === 'loaded'"));
+    b->pause(1000);
+    b->evaluate("korvaDraws.outside = 0; korvaDraws.inFrame = 0; 0");
+    b->pause(1500);
+    EXPECT_EQ(number(*b, "korvaDraws.outside + korvaDraws.inFrame"), 0) << b->text("korvaDraws");
+}
+
+// A panorama of 160 x 72 degrees: the page asks for no file that the
+// export did not write, and gets to its tiles.
+TEST_F(ViewerVisitor, APartialPanoramaAsksForNoTileNeverWritten)
+{
+    auto b = open("partial/tour.html");
+    ASSERT_TRUE(b);
+    EXPECT_TRUE(b->waitFor("document.body.dataset.korvaTiles === 'loaded'"));
+    b->pause(500);
+    int tiles = 0;
+    for (const DevToolsPage::Request& r : b->requests()) {
+        // The browser's own request for an icon is none of the page's.
+        if (r.url.find("127.0.0.1") == std::string::npos || r.url.find("/favicon.ico") != std::string::npos)
+            continue;
+        tiles += r.url.find("_tiles/") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(r.status, 200) << r.url << " " << r.failure;
+    }
+    EXPECT_GT(tiles, 0);
+    EXPECT_EQ(errors(*b), "");
+}
+
+} // namespace
+
+} // namespace viewervisitortest
