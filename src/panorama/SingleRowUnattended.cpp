@@ -274,6 +274,8 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
     bool level = true;
     // The horizon of the last tilted alignment (negative before the first).
     double placed = -1.0;
+    // Whether a ring's fit with its focal length free has told the tilt.
+    bool ringTilt = false;
     const auto align = [&](bool fullCircle, double focal, int32_t mode) {
         if (p.state->stage > 1)
             p.reset();
@@ -283,10 +285,20 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
         p.sixteenBit = p.countUsableImages() > 0;
         if (level)
             return p.stitchToAlignment(fullCircle, false, true);
-        return p.stitchToAlignment(fullCircle, false, true, [&] {
+        // The fit of a whole ring with its focal length free measures the
+        // tilt best; the closing alignments that force the focal length only
+        // place the horizon for it at their focal length (their fits make up
+        // for the forced focal length with the tilt: a 15 degree ring drifted
+        // to 15.6 degrees over four closing alignments, its horizon 4 pixels
+        // a pass, and never closed).
+        const bool measure = !(ringTilt && mode == 2 && fullCircle);
+        if (fullCircle && mode == kRingFit)
+            ringTilt = true;
+        return p.stitchToAlignment(fullCircle, false, true, [&, measure] {
             // An estimate that fitted no cameras (the overlap comparison's
-            // fallback) keeps the tilt measured before.
-            if (const double t = rowTiltFromEstimate(p); std::abs(t) > kLevelTilt)
+            // fallback) tells no tilt and keeps the tilt measured before; a
+            // fit that finds the row level says so.
+            if (const double t = rowTiltFromEstimate(p); measure && t != 0.0)
                 r.tilt = t;
             const int32_t height = p.images[0]->workImage->height;
             double horizon = 0.5;
@@ -412,6 +424,7 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
         if (r.fullCircle) {
             if (const double t = rowTiltFromEstimate(p); std::abs(t) > kLevelTilt) {
                 r.tilt = t;
+                ringTilt = true;
                 if (tiltBeyondReach())
                     return tiltRefused();
                 level = false;
