@@ -82,6 +82,22 @@ std::array<double, 3> sceneColour(const double* d)
 
 using korvane::test::linearToSrgb;
 
+// Views of another width (and three quarters of it high) while it lives.
+struct ViewSize {
+    explicit ViewSize(int32_t w)
+    {
+        kWidth = w;
+        kHeight = w * 3 / 4;
+    }
+    ~ViewSize()
+    {
+        kWidth = kViewW;
+        kHeight = kViewW * 3 / 4;
+    }
+    ViewSize(const ViewSize&) = delete;
+    ViewSize& operator=(const ViewSize&) = delete;
+};
+
 struct Shot {
     PinholeView view;
     double ev = 0.0; // stops
@@ -507,6 +523,33 @@ TEST_F(SingleRowScene, TiltedRowStripIsAsFaithfulAsTheMultiRowStitch)
     EXPECT_LT(bands, korvane::test::kSanitized ? 5.0 : 4.0);
 }
 
+// The same ring in views of 800 x 600: their estimates are finer than the
+// closing measure, whose whole columns add up to a turn a few tenths of a
+// percent long. The closing alignments force the focal length up to close
+// it, and their fits answered with a tilt that grew with each (15.2 degrees
+// for 15, and half a degree over four alignments in views of 1600 pixels,
+// with a horizon moved a few rows a pass). The ring's fit with its focal
+// length free tells the tilt; the closing alignments keep it. Only the
+// stitch is measured: the release run's figures of the strip are the
+// smaller views'.
+TEST_F(SingleRowScene, LargerTiltedRingKeepsTheTiltItsRingFitMeasured)
+{
+    if (korvane::test::kSanitized)
+        GTEST_SKIP() << "the smaller views' ring covers the sanitizer runs";
+    const ViewSize size(800);
+    const Lens lens{60.0, 0.0, 0.5};
+    auto p = load(writeShots(row(12, 30.0, -15.0, lens.fov, {0.0}), lens, folder + L"tilted800-"));
+    int alignments = 0;
+    const vdr::singlerow::UnattendedStitch r = stitchCounted(*p, alignments);
+    ASSERT_TRUE(r.ok) << std::string(r.message.begin(), r.message.end());
+    std::printf("tilted ring of 800-pixel views: %s of %.2f degrees, tilt %.2f, %d alignments\n",
+                r.fullCircle ? "full circle" : "partial", r.angle, r.tilt, alignments);
+    EXPECT_TRUE(r.fullCircle);
+    EXPECT_NEAR(r.angle, 360.0, 0.5);
+    EXPECT_NEAR(r.tilt, 15.0, 0.15);
+    EXPECT_LE(alignments, 3);
+}
+
 // Ten views 36 degrees apart through a barrel lens (k1 -0.08), 640 x 480
 // (320 x 240 under the sanitizers): the lens estimate of the middle views
 // is a few percent long and measures the row at 366 degrees, short of the
@@ -530,18 +573,7 @@ class SingleRowDistortedRing : public SingleRowScene, public ::testing::WithPara
 TEST_P(SingleRowDistortedRing, ClosesWithTheContentsExtent)
 {
     const DistortedRowCase& c = GetParam();
-    struct Size {
-        Size(int32_t w)
-        {
-            kWidth = w;
-            kHeight = w * 3 / 4;
-        }
-        ~Size()
-        {
-            kWidth = kViewW;
-            kHeight = kViewW * 3 / 4;
-        }
-    } size(korvane::test::kSanitized ? 320 : 640);
+    const ViewSize size(korvane::test::kSanitized ? 320 : 640);
     const Lens lens{fovOf(28.0), -0.08, 0.2};
     const std::vector<Shot> shots = row(10, 36.0, 0.0, lens.fov, {0.0});
     const std::string name = c.name;
