@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "color/InternalCMS.h"
+#include "color/OutputDither.h"
 #include "color/PostProcessTonemap.h"
 #include "image/BaseImage.h"
 #include "image/PixelTypes.h"
@@ -185,7 +186,13 @@ uint8_t* saveRowProvider(KvRenderer::StreamImage* image, int32_t row, bool readO
     const uint8_t* source = image->lockRow(sourceRow, readOnly, tlsWorkerSlot);
     const int32_t sourceType = static_cast<int32_t>(image->pixelType);
 
-    if (context.toneMapper && isFloatPixelType(sourceType) &&
+    const InternalCMS* converter = context.converter ? context.converter : &globalCMS();
+    if (convertRowDithered(converter,
+                           context.toneMapper && isFloatPixelType(sourceType) ? context.toneMapper : nullptr, source,
+                           sourceType, context.outputRow, context.outputPixelType, 0, context.pixelCount, false,
+                           sourceRow)) {
+        // Rounded to 8 bits with a threshold per pixel.
+    } else if (context.toneMapper && isFloatPixelType(sourceType) &&
         !isFloatPixelType(context.outputPixelType)) {
         context.toneMapper->convertRow(source, sourceType, context.outputRow,
                                        context.outputPixelType, 0, context.pixelCount, false);
@@ -193,7 +200,6 @@ uint8_t* saveRowProvider(KvRenderer::StreamImage* image, int32_t row, bool readO
         // Without a converter of the save path's own the global converter
         // encodes the row: handing the writer the previous row's bytes would
         // silently corrupt the output.
-        const InternalCMS* converter = context.converter ? context.converter : &globalCMS();
         InternalCMS::convertRow(converter, source, sourceType, context.outputRow,
                                 context.outputPixelType, 0, context.pixelCount, false);
     }

@@ -13,6 +13,7 @@
 #include "app/CoreUiCallbacks.h"
 #include "color/ColorManagement.h"
 #include "color/InternalCMS.h"
+#include "color/OutputDither.h"
 #include "color/PostProcessTonemap.h"
 #include "image/BaseImage.h"
 #include "image/PixelTypes.h"
@@ -82,14 +83,49 @@ void releaseStreamImage(void* image, intptr_t, intptr_t, intptr_t)
     delete static_cast<StreamImage*>(image);
 }
 
+// The rows a writer locked last on this thread, by the address it was
+// given: the row conversion it calls next is handed the pixels alone, and
+// the rounding to 8 bits needs their row (a writer holds a few rows at a
+// time, one strip of a JPEG's blocks at most).
+struct LockedRows {
+    static constexpr int kSize = 64;
+    const uint8_t* address[kSize] = {};
+    int32_t row[kSize] = {};
+    int next = 0;
+
+    void remember(const uint8_t* pixels, int32_t y)
+    {
+        if (!pixels)
+            return;
+        address[next] = pixels;
+        row[next] = y;
+        next = (next + 1) % kSize;
+    }
+    // The row whose pixels start at `pixels`, -1 when none of the last ones.
+    int32_t find(const void* pixels) const
+    {
+        for (int k = 1; k <= kSize; ++k) {
+            const int i = (next - k + kSize) % kSize;
+            if (address[i] == pixels)
+                return row[i];
+        }
+        return -1;
+    }
+};
+thread_local LockedRows lockedRows;
+
 uint8_t* lockRowForWorker(void* image, int32_t row, int32_t flag)
 {
-    return StreamImage::lockRowForCurrentWorker(static_cast<StreamImage*>(image), row, flag != 0);
+    uint8_t* pixels = StreamImage::lockRowForCurrentWorker(static_cast<StreamImage*>(image), row, flag != 0);
+    lockedRows.remember(pixels, row);
+    return pixels;
 }
 
 uint8_t* lockRowSerialised(void* image, int32_t row, int32_t flag)
 {
-    return StreamImage::lockRowSerialized(static_cast<StreamImage*>(image), row, flag != 0);
+    uint8_t* pixels = StreamImage::lockRowSerialized(static_cast<StreamImage*>(image), row, flag != 0);
+    lockedRows.remember(pixels, row);
+    return pixels;
 }
 
 void releaseRowForWorker(void* image, int32_t row)
@@ -227,6 +263,28 @@ constexpr int kToneHelpers = 4;
 void convertRow(const void* source, int32_t sourceType, void* destination, int32_t destinationType,
                 int32_t first, int32_t end, uint8_t flag, void* conversionTables, void* toneMapping)
 {
+    // A row of more than 8 bits a channel written as 8 bits rounds with a
+    // threshold per pixel, which needs the row's number.
+    const auto* tonemap = toneMapping && isHalfOrFloatType(sourceType) && !isHalfOrFloatType(destinationType)
+                              ? static_cast<const hdr::PostProcessTonemap*>(toneMapping)
+                              : nullptr;
+    const auto* cms = static_cast<const InternalCMS*>(conversionTables);
+    if ((destinationType == kPixelRgba8 || destinationType == kPixelRgb8) &&
+        (tonemap || (cms && sourceType != kPixelRgba8 && sourceType != kPixelRgb8))) {
+        const int32_t row = lockedRows.find(source);
+        const int32_t pieces = end > first ? (end - first + kTonePiecePixels - 1) / kTonePiecePixels : 0;
+        if (row >= 0 && tonemap && pieces > 1 && mainPool.threadCount() > 1 && ThreadPool::currentPool() == nullptr) {
+            shareWork(mainPool, pieces, kToneHelpers, [&](int k) {
+                const int32_t from = first + k * kTonePiecePixels;
+                convertRowDithered(cms, tonemap, source, sourceType, destination, destinationType, from,
+                                   std::min(end, from + kTonePiecePixels), flag != 0, row);
+            });
+            return;
+        }
+        if (convertRowDithered(cms, tonemap, source, sourceType, destination, destinationType, first, end, flag != 0,
+                               row))
+            return;
+    }
     if (toneMapping && isHalfOrFloatType(sourceType) && !isHalfOrFloatType(destinationType)) {
         const auto* tonemap = static_cast<const hdr::PostProcessTonemap*>(toneMapping);
         // A writer asks for one row per call on its own thread, and the tone

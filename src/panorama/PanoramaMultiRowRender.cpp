@@ -13,6 +13,7 @@
 #include "app/AppSettings.h"
 #include "app/CoreUiCallbacks.h"
 #include "color/ColorManagement.h"
+#include "color/OutputDither.h"
 #include "image/Helpers.h"
 #include "image/ImageSystem.h"
 #include "image/PanoImage.h"
@@ -725,6 +726,8 @@ uint8_t* convertOutputRow(int32_t row)
     if (known) {
         if (sourceType == s.outputType) {
             std::memcpy(out, source, size_t(n) * size_t(pixelTypeBytes(sourceType)));
+        } else if (convertRowDithered(converter, nullptr, source, sourceType, out, s.outputType, 0, n, false, row)) {
+            // Rounded to 8 bits with a threshold per pixel.
         } else if (s.outputType == kPixelRgba8 && sourceType == kPixelRgba16) {
             const auto* in = reinterpret_cast<const uint16_t*>(source);
             for (int32_t x = 0; x < n; ++x)

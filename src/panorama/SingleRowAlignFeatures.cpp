@@ -377,7 +377,19 @@ bool SingleRowAlign::estimateFocalLength(InputImages& images, int32_t first, int
         o.layout.layoutFocalLength = o.focalLength;
         return true;
     }
-    narrowToFiveImages(first, last);
+    // A full circle fits its lens on every view of the ring (the closing
+    // copy of the first image aside): the pair of the last view with the
+    // first closes the loop, which pins the focal length and the lens
+    // distortion that five neighbouring views leave loose (a barrel lens
+    // measured 37 % long on five views, so that the row could not be
+    // closed). The overlap comparison's fallback keeps its five.
+    int32_t fallbackFirst = first, fallbackLast = last;
+    narrowToFiveImages(fallbackFirst, fallbackLast);
+    const bool ring = o.layout.fullCircle != 0 && last - first + 1 >= 5;
+    if (ring)
+        --last;
+    else
+        first = fallbackFirst, last = fallbackLast;
     bool sameSize = true;
     if (!images.empty() && images[0]->workImage) {
         const PanoImage& a = *images[0]->workImage;
@@ -445,9 +457,17 @@ bool SingleRowAlign::estimateFocalLength(InputImages& images, int32_t first, int
             return true;
         }
     }
+    // The cameras of an estimate that is not trusted are no fit of the row:
+    // those the matches left out of the group keep the reset orientation,
+    // and a row's tilt read from them beside the fitted ones is anything
+    // (a bracketed row 5 degrees down was read 20 degrees down). They all
+    // return to the reset orientation, which tells no direction.
+    for (InputImage* image : selection)
+        image->geometry.yaw = image->geometry.pitch = image->geometry.roll = 0.0;
     for (InputImage* image : images)
         image->geometry.distortion.reset();
-    return OldSingleRowAlign::estimateFocalLength(images, first, last, determineLens, keepVignetting, cms);
+    return OldSingleRowAlign::estimateFocalLength(images, fallbackFirst, fallbackLast, determineLens, keepVignetting,
+                                                  cms);
 }
 
 } // namespace vdr::singlerow

@@ -48,6 +48,10 @@ constexpr double kClosedCircle = 0.001;
 // is scaled to close it.
 constexpr double kClosingReach = 0.2;
 constexpr int kClosingPasses = 3;
+// The focal mode of a row's first alignment as a full circle: the lens is
+// fitted on the whole ring within the search range round the estimate of
+// the row's middle views, which a lens's distortion may have led astray.
+constexpr int32_t kRingFit = 1;
 
 using Vector3 = std::array<double, 3>;
 
@@ -270,6 +274,8 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
     bool level = true;
     // The horizon of the last tilted alignment (negative before the first).
     double placed = -1.0;
+    // Whether a ring's fit with its focal length free has told the tilt.
+    bool ringTilt = false;
     const auto align = [&](bool fullCircle, double focal, int32_t mode) {
         if (p.state->stage > 1)
             p.reset();
@@ -279,10 +285,20 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
         p.sixteenBit = p.countUsableImages() > 0;
         if (level)
             return p.stitchToAlignment(fullCircle, false, true);
-        return p.stitchToAlignment(fullCircle, false, true, [&] {
+        // The fit of a whole ring with its focal length free measures the
+        // tilt best; the closing alignments that force the focal length only
+        // place the horizon for it at their focal length (their fits make up
+        // for the forced focal length with the tilt: a 15 degree ring drifted
+        // to 15.6 degrees over four closing alignments, its horizon 4 pixels
+        // a pass, and never closed).
+        const bool measure = !(ringTilt && mode == 2 && fullCircle);
+        if (fullCircle && mode == kRingFit)
+            ringTilt = true;
+        return p.stitchToAlignment(fullCircle, false, true, [&, measure] {
             // An estimate that fitted no cameras (the overlap comparison's
-            // fallback) keeps the tilt measured before.
-            if (const double t = rowTiltFromEstimate(p); std::abs(t) > kLevelTilt)
+            // fallback) tells no tilt and keeps the tilt measured before; a
+            // fit that finds the row level says so.
+            if (const double t = rowTiltFromEstimate(p); measure && t != 0.0)
                 r.tilt = t;
             const int32_t height = p.images[0]->workImage->height;
             double horizon = 0.5;
@@ -337,29 +353,56 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
         return focal > 0.0 ? w / focal / kDegree : 0.0;
     };
     const double pastFullCircle = 360.0 * (1.0 + kClosingTolerance);
+    // The focal length from which a row found to be a full circle is fitted
+    // on its whole ring: the estimate scaled so that the row's steps, the
+    // step from the last view back to the first included, add up to a full
+    // turn (a barrel lens's middle views fit a focal length 37 % long, far
+    // from where the ring's fit can find its way back). A row of images the
+    // turn cannot be read from keeps the estimate.
+    const auto ringFocal = [&](double cosTilt) {
+        const double focal = focalLengthOf(o);
+        const size_t n = p.images.size();
+        const double pixels = p.workFocalPixels();
+        if (n < 3 || !(pixels > 0.0) || !(cosTilt > 0.0))
+            return focal;
+        const PanoImage& a = *p.images.front()->workImage;
+        const PanoImage& z = *p.images.back()->workImage;
+        const double turn = (centreX(z) - centreX(a)) / pixels / kDegree * double(n) / double(n - 1) / cosTilt;
+        if (!(turn > 0.0) || std::abs(turn / 360.0 - 1.0) > 0.5)
+            return focal;
+        return focal * turn / 360.0;
+    };
 
     // The lens from the photos, refined by the focal estimate within its
     // range; without one the estimate searches freely.
     if (!align(false, metadata.focalLength35mm, 1))
         return fail(L"The images could not be aligned.");
     r.tilt = rowTiltFromEstimate(p);
-    double turned = 0.0;
-    if (std::abs(r.tilt) > kLevelTilt) {
+    // A tilt the strip model cannot hold ends the stitch with its reason.
+    const auto tiltBeyondReach = [&] {
+        double horizon = 0.5;
+        return !horizonForTilt(r.tilt, p.workFocalPixels(), p.images[0]->workImage->height, horizon);
+    };
+    const auto tiltRefused = [&] {
         const double focal = p.workFocalPixels();
         const int32_t height = p.images[0]->workImage->height;
-        if (double horizon = 0.5; !horizonForTilt(r.tilt, focal, height, horizon)) {
-            const double limit = std::atan((height / 2.0 - 1.0) / std::max(focal, 1.0)) / kDegree;
-            return fail(format(L"The camera is tilted %.1f degrees %ls; a single row holds tilts of up to %.1f "
-                               L"degrees (the horizon must lie in the pictures).",
-                               std::abs(r.tilt), r.tilt > 0.0 ? L"down" : L"up", limit));
-        }
+        const double limit = std::atan((height / 2.0 - 1.0) / std::max(focal, 1.0)) / kDegree;
+        return fail(format(L"The camera is tilted %.1f degrees %ls; a single row holds tilts of up to %.1f "
+                           L"degrees (the horizon must lie in the pictures).",
+                           std::abs(r.tilt), r.tilt > 0.0 ? L"down" : L"up", limit));
+    };
+    double turned = 0.0;
+    if (std::abs(r.tilt) > kLevelTilt) {
+        if (tiltBeyondReach())
+            return tiltRefused();
         level = false;
         // Warped as if level, a tilted row's turn measures short by the
         // cosine of the tilt: enough to tell a full circle before it is
         // aligned again with its horizon.
         turned = canvasAngle() / std::cos(r.tilt * kDegree);
         r.fullCircle = turned > pastFullCircle || closesOnItself();
-        if (!align(r.fullCircle, focalLengthOf(o), 2))
+        if (!align(r.fullCircle, r.fullCircle ? ringFocal(std::cos(r.tilt * kDegree)) : focalLengthOf(o),
+                   r.fullCircle ? kRingFit : 2))
             return fail(L"The images could not be aligned.");
     }
     if (!r.fullCircle) {
@@ -373,8 +416,23 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
         // first closes it.
         r.fullCircle = r.angle > pastFullCircle || closesOnItself();
         turned = r.angle;
-        if (r.fullCircle && !align(true, focalLengthOf(o), 2))
+        if (r.fullCircle && !align(true, ringFocal(1.0), kRingFit))
             return fail(format(L"The row turns by %.0f degrees but could not be closed to a full circle.", turned));
+        // The ring's fit tells the tilt also where the middle views' estimate
+        // could not be trusted and told none: a tilted ring is aligned again
+        // with its horizon.
+        if (r.fullCircle) {
+            if (const double t = rowTiltFromEstimate(p); std::abs(t) > kLevelTilt) {
+                r.tilt = t;
+                ringTilt = true;
+                if (tiltBeyondReach())
+                    return tiltRefused();
+                level = false;
+                if (!align(true, focalLengthOf(o), 2))
+                    return fail(
+                        format(L"The row turns by %.0f degrees but could not be closed to a full circle.", turned));
+            }
+        }
     }
     // The closed circle measures the lens better than any estimate: one that
     // misses 360 degrees is aligned again with the focal length scaled to

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "color/HsvConversion.h"
+#include "color/OutputDither.h"
 #include "image/AcosTable.h"
 #include "image/Helpers.h"
 #include "registration/ExposureCorrection.h"
@@ -308,10 +309,15 @@ void correctFalloff8(const StripMapping& m, uint8_t* pixel, double sx, double sy
     const double ddx = m.falloffCenterX - sx, ddy = m.falloffCenterY - sy;
     const float rho = static_cast<float>(std::sqrt(ddx * ddx + ddy * ddy) / m.falloffRadius);
     if (m.exposure) {
-        PixelRgba8 p;
-        std::copy(pixel, pixel + 4, p.c);
-        applyRgbLut8(*m.exposure, p, p, rho);
-        std::copy(p.c, p.c + 4, pixel);
+        // Corrected at the point's own radius into 16 bits and rounded to 8
+        // with the point's threshold: the byte tables hold 256 radii and
+        // round every value, which draws arcs a code high round the image's
+        // centre in a flat sky.
+        uint16_t wide[4];
+        m.exposure->correct8To16(pixel, wide, rho);
+        const uint32_t t = ditherThreshold(static_cast<int32_t>(std::floor(sx)), static_cast<int32_t>(std::floor(sy)));
+        for (int c = 0; c < 3; ++c)
+            pixel[c] = static_cast<uint8_t>((uint32_t(wide[c]) * 255u + t) / 65535u);
         return;
     }
     const float a = static_cast<float>(falloffAmount(m, rho));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "color/InternalCMS.h"
+#include "color/OutputDither.h"
 #include "image/ImageSystem.h"
 #include "image/PixelTypes.h"
 #include "image/RenderDestination.h"
@@ -69,7 +70,12 @@ TEST_F(TonemapSaveRows, HalfRowsIntoIntegerOutputsAreToneMapped)
         SCOPED_TRACE(type);
         const size_t bytes = size_t(vdr::pixelTypeBytes(type)) * n;
         std::vector<uint8_t> output(bytes, 0xCD), expected(bytes, 0xEE);
-        tm->convertRow(source.data(), vdr::kPixelRgbaHalf, expected.data(), type, 0, n, false);
+        // Into 8 bits with the thresholds of the source's row 1.
+        if (type == vdr::kPixelRgba8)
+            ASSERT_TRUE(vdr::convertRowDithered(&vdr::globalCMS(), tm.get(), source.data(), vdr::kPixelRgbaHalf,
+                                                expected.data(), type, 0, n, false, 1));
+        else
+            tm->convertRow(source.data(), vdr::kPixelRgbaHalf, expected.data(), type, 0, n, false);
         vdr::saveRowContext.outputRow = output.data();
         vdr::saveRowContext.outputPixelType = type;
         vdr::saveRowContext.pixelCount = n;

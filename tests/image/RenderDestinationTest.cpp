@@ -8,6 +8,7 @@
 
 #include "app/CoreUiCallbacks.h"
 #include "color/InternalCMS.h"
+#include "color/OutputDither.h"
 #include "color/PostProcessTonemap.h"
 #include "color/TonemapSettings.h"
 #include "image/BaseImage.h"
@@ -161,7 +162,9 @@ TEST_F(SaveRows, WithoutConverterTheGlobalConverterEncodes)
     ASSERT_EQ(row, output.data());
     const float source[8] = {0.25f, 0.5f, 0.75f, 1.0f, 0.0f, 0.1f, 1.0f, 0.5f};
     uint8_t expected[8];
-    InternalCMS::convertRow(&globalCMS(), source, kPixelRgbaFloat, expected, kPixelRgba8, 0, 2, false);
+    // Into 8 bits with the thresholds of the source's row 2.
+    ASSERT_TRUE(convertRowDithered(&globalCMS(), nullptr, source, kPixelRgbaFloat, expected, kPixelRgba8, 0, 2,
+                                   false, 2));
     EXPECT_EQ(std::vector<uint8_t>(row, row + 8), std::vector<uint8_t>(expected, expected + 8));
 }
 
@@ -176,8 +179,14 @@ TEST_F(SaveRows, ConverterPathsByPixelTypePair)
     };
     const Case cases[] = {
         {"8-bit to 8-bit copies", kPixelRgba8, kPixelRgba8, {1, 2, 3, 4}, {1, 2, 3, 4}},
-        {"16-bit to 8-bit takes high bytes", kPixelRgba16, kPixelRgba8,
-         {0x00, 0x12, 0x00, 0x34, 0xFF, 0x56, 0x00, 0x00}, {0x12, 0x34, 0x56, 0x00}},
+        // 0x5500 x 255 / 65535 = 84.67 and 0x56FF: 86.66, each rounded up
+        // when pixel (0, 0)'s threshold passes the rest of its code.
+        {"16-bit to 8-bit rounds with the pixel's threshold", kPixelRgba16, kPixelRgba8,
+         {0x12, 0x12, 0x00, 0x55, 0xFF, 0x56, 0x00, 0x00},
+         {0x12, uint8_t(ditherThreshold(0, 0) >= 65535 - 0x5500 * 255 % 65535 ? 0x55 : 0x54),
+          uint8_t(ditherThreshold(0, 0) >= 65535 - 0x56FF * 255 % 65535 ? 0x57 : 0x56), 0x00}},
+        {"16-bit to 8-bit keeps an 8-bit value", kPixelRgba16, kPixelRgba8,
+         {0x12, 0x12, 0x34, 0x34, 0xFF, 0xFF, 0x00, 0x00}, {0x12, 0x34, 0xFF, 0x00}},
         {"8-bit to 16-bit multiplies by 257", kPixelRgba8, kPixelRgba16, {0x12, 0, 255, 255},
          {0x12, 0x12, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
     };
@@ -209,10 +218,13 @@ TEST_F(SaveRows, ToneMapperOnlyForFloatIntoInteger)
     StreamImage image(1, 1, kPixelRgbaFloat, true, 0);
     writeFloatRow(image, 0, pixel);
 
+    // Both into 8 bits with the thresholds of row 0.
     uint8_t toneMapped[4];
-    toneMapper->convertRow(pixel.data(), kPixelRgbaFloat, toneMapped, kPixelRgba8, 0, 1, false);
+    ASSERT_TRUE(convertRowDithered(&globalCMS(), toneMapper.get(), pixel.data(), kPixelRgbaFloat, toneMapped,
+                                   kPixelRgba8, 0, 1, false, 0));
     uint8_t converted[4];
-    InternalCMS::convertRow(&globalCMS(), pixel.data(), kPixelRgbaFloat, converted, kPixelRgba8, 0, 1, false);
+    ASSERT_TRUE(convertRowDithered(&globalCMS(), nullptr, pixel.data(), kPixelRgbaFloat, converted, kPixelRgba8, 0,
+                                   1, false, 0));
     ASSERT_NE(std::memcmp(toneMapped, converted, 4), 0) << "the fixture must tell the paths apart";
 
     prepareOutput(kPixelRgba8, 1);

@@ -18,11 +18,13 @@
 #include "app/CoreUiCallbacks.h"
 #include "color/ColorManagement.h"
 #include "color/InternalCMS.h"
+#include "color/OutputDither.h"
 #include "color/PostProcessTonemap.h"
 #include "color/TonemapSettings.h"
 #include "image/BaseImage.h"
 #include "image/Helpers.h"
 #include "image/PixelTypes.h"
+#include "image/StreamImage.h"
 #include "io/DialogState.h"
 #include "io/ExifData.h"
 #include "io/ImagePluginHost.h"
@@ -643,6 +645,52 @@ TEST(PluginCallbacks, LongToneMappedRowsConvertAsOnePass)
             vdr::LoopPerIndex, {}, 0, 0, 0);
         EXPECT_TRUE(nested == expected);
     }
+}
+
+// A writer locks each row through the block and then hands its pixels to
+// the row callback: written as 8 bits, the row rounds with the thresholds
+// of its own number (tone mapped or not, in pieces over the pool or not),
+// and pixels the block did not lock round plainly.
+TEST(PluginCallbacks, LockedRowsRoundWithTheirRowsThresholds)
+{
+    vdr::TonemapSettings settings;
+    settings.setDefaults();
+    int32_t hdrMode = 2;
+    vdr::InternalCMS cms;
+    cms.selectColorSpace(1);
+    vdr::hdr::PostProcessTonemap tonemap(&settings, &hdrMode, &cms);
+    PluginParamBlock b;
+    vdr::initWriteBlock(b, nullptr, 300.0);
+    constexpr int32_t w = 3000, h = 3;
+    vdr::StreamImage image(w, h, vdr::kPixelRgbaHalf, true, 0);
+    for (int32_t y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint16_t*>(image.lockRow(y, false, 0));
+        for (int32_t i = 0; i < w * 4; ++i)
+            row[i] = vdr::clampedFloatToHalf(i % 4 == 3 ? 1.0f : 0.4f + 0.0001f * float(i / 4 + 7 * y)).bits;
+        image.unlockRow(y);
+    }
+    for (vdr::hdr::PostProcessTonemap* tm : {&tonemap, static_cast<vdr::hdr::PostProcessTonemap*>(nullptr)})
+        for (int32_t y : {2, 0, 1}) {
+            SCOPED_TRACE(testing::Message() << "row " << y << (tm ? " tone mapped" : ""));
+            const uint8_t* pixels = b.lockRow(&image, y, 1);
+            ASSERT_NE(pixels, nullptr);
+            std::vector<uint8_t> written(size_t(w) * 4), expected(written.size()), plain(written.size());
+            b.convertRow(pixels, vdr::kPixelRgbaHalf, written.data(), vdr::kPixelRgba8, 0, w, 0, &cms, tm);
+            ASSERT_TRUE(vdr::convertRowDithered(&cms, tm, pixels, vdr::kPixelRgbaHalf, expected.data(),
+                                                vdr::kPixelRgba8, 0, w, false, y));
+            EXPECT_TRUE(written == expected);
+            const std::vector<uint8_t> copy(pixels, pixels + size_t(w) * 8);
+            b.releaseRow(&image, y);
+            std::vector<uint8_t> unlocked(written.size());
+            b.convertRow(copy.data(), vdr::kPixelRgbaHalf, unlocked.data(), vdr::kPixelRgba8, 0, w, 0, &cms, tm);
+            if (tm)
+                tm->convertRow(copy.data(), vdr::kPixelRgbaHalf, plain.data(), vdr::kPixelRgba8, 0, w, false);
+            else
+                vdr::InternalCMS::convertRow(&cms, copy.data(), vdr::kPixelRgbaHalf, plain.data(), vdr::kPixelRgba8,
+                                             0, w, false);
+            EXPECT_TRUE(unlocked == plain);
+            EXPECT_FALSE(written == plain) << "the thresholds round some pixels the other way";
+        }
 }
 
 // ---- Size rule and save filters ----------------------------------------------------------

@@ -18,6 +18,7 @@
 
 #include "app/CoreUiCallbacks.h"
 #include "color/ColorManagement.h"
+#include "color/OutputDither.h"
 #include "image/BaseImage.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
@@ -364,10 +365,14 @@ TEST_F(MultiRowRender, ConvertOutputRowTable)
             if (c.output == vdr::kPixelRgba8) {
                 EXPECT_EQ(out[4 * x + 3], 0) << "opaque";
                 if (c.source != vdr::kPixelRgbaHalf) {
-                    // From 16 bits: the high byte.
+                    // From 16 bits: rounded up when the pixel's threshold
+                    // passes the rest of the code.
                     for (int ch = 0; ch < 3; ++ch) {
                         const int v = 40 * x + 10 * ch + 3;
-                        const int want = c.source == vdr::kPixelRgba8 ? v : ((v * 257 + 100) >> 8);
+                        const int want = c.source == vdr::kPixelRgba8
+                                             ? v
+                                             : int((uint32_t(v * 257 + 100) * 255u + vdr::ditherThreshold(x, 0)) /
+                                                   65535u);
                         EXPECT_EQ(out[4 * x + ch], uint8_t(want)) << x << " " << ch;
                     }
                 }

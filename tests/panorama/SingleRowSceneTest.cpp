@@ -82,6 +82,22 @@ std::array<double, 3> sceneColour(const double* d)
 
 using korvane::test::linearToSrgb;
 
+// Views of another width (and three quarters of it high) while it lives.
+struct ViewSize {
+    explicit ViewSize(int32_t w)
+    {
+        kWidth = w;
+        kHeight = w * 3 / 4;
+    }
+    ~ViewSize()
+    {
+        kWidth = kViewW;
+        kHeight = kViewW * 3 / 4;
+    }
+    ViewSize(const ViewSize&) = delete;
+    ViewSize& operator=(const ViewSize&) = delete;
+};
+
 struct Shot {
     PinholeView view;
     double ev = 0.0; // stops
@@ -117,10 +133,11 @@ double fovOf(double millimetres)
     return 2.0 * std::atan(kWidth / 2.0 / pixels) / kDegree;
 }
 
-// Each shot as a JPEG file with the lens's 35 mm focal length in its Exif
-// block: the scene through the lens, darkened by r^2 towards the corners,
-// times 2^ev and clipped at white.
-std::vector<std::wstring> writeShots(const std::vector<Shot>& shots, const Lens& lens, const std::wstring& prefix)
+// Each shot as a JPEG file, with the lens's 35 mm focal length in its Exif
+// block unless `withExif` is false: the scene through the lens, darkened by
+// r^2 towards the corners, times 2^ev and clipped at white.
+std::vector<std::wstring> writeShots(const std::vector<Shot>& shots, const Lens& lens, const std::wstring& prefix,
+                                     bool withExif = true)
 {
     vdr::ExifData exif;
     const int32_t focal35 = focal35Of(lens.fov);
@@ -149,18 +166,21 @@ std::vector<std::wstring> writeShots(const std::vector<Shot>& shots, const Lens&
                 for (int ch = 0; ch < 3; ++ch)
                     bgr[ch] = uint8_t(std::lround(255.0 * linearToSrgb(c[size_t(ch)] * light)));
             },
-            path, &exif);
+            path, withExif ? &exif : nullptr);
         files.push_back(path);
     }
     return files;
 }
 
-std::vector<Shot> row(int32_t positions, double step, double pitch, double fov, const std::vector<double>& evs)
+// The row's shots, position k at yaw k x step, turned on by `gap` degrees
+// more from position `gapAfter` + 1 on (a wider step between two views).
+std::vector<Shot> row(int32_t positions, double step, double pitch, double fov, const std::vector<double>& evs,
+                      int32_t gapAfter = -1, double gap = 0.0)
 {
     std::vector<Shot> shots;
     for (int32_t k = 0; k < positions; ++k)
         for (double ev : evs)
-            shots.push_back({{k * step, pitch, 0.0, fov}, ev});
+            shots.push_back({{k * step + (gapAfter >= 0 && k > gapAfter ? gap : 0.0), pitch, 0.0, fov}, ev});
     return shots;
 }
 
@@ -503,29 +523,62 @@ TEST_F(SingleRowScene, TiltedRowStripIsAsFaithfulAsTheMultiRowStitch)
     EXPECT_LT(bands, korvane::test::kSanitized ? 5.0 : 4.0);
 }
 
+// The same ring in views of 800 x 600: their estimates are finer than the
+// closing measure, whose whole columns add up to a turn a few tenths of a
+// percent long. The closing alignments force the focal length up to close
+// it, and their fits answered with a tilt that grew with each (15.2 degrees
+// for 15, and half a degree over four alignments in views of 1600 pixels,
+// with a horizon moved a few rows a pass). The ring's fit with its focal
+// length free tells the tilt; the closing alignments keep it. Only the
+// stitch is measured: the release run's figures of the strip are the
+// smaller views'.
+TEST_F(SingleRowScene, LargerTiltedRingKeepsTheTiltItsRingFitMeasured)
+{
+    if (korvane::test::kSanitized)
+        GTEST_SKIP() << "the smaller views' ring covers the sanitizer runs";
+    const ViewSize size(800);
+    const Lens lens{60.0, 0.0, 0.5};
+    auto p = load(writeShots(row(12, 30.0, -15.0, lens.fov, {0.0}), lens, folder + L"tilted800-"));
+    int alignments = 0;
+    const vdr::singlerow::UnattendedStitch r = stitchCounted(*p, alignments);
+    ASSERT_TRUE(r.ok) << std::string(r.message.begin(), r.message.end());
+    std::printf("tilted ring of 800-pixel views: %s of %.2f degrees, tilt %.2f, %d alignments\n",
+                r.fullCircle ? "full circle" : "partial", r.angle, r.tilt, alignments);
+    EXPECT_TRUE(r.fullCircle);
+    EXPECT_NEAR(r.angle, 360.0, 0.5);
+    EXPECT_NEAR(r.tilt, 15.0, 0.15);
+    EXPECT_LE(alignments, 3);
+}
+
 // Ten views 36 degrees apart through a barrel lens (k1 -0.08), 640 x 480
 // (320 x 240 under the sanitizers): the lens estimate of the middle views
 // is a few percent long and measures the row at 366 degrees, short of the
 // turn past a full circle; the last view overlaps the first, so the row
 // closes to a full circle all the same, at 360 degrees, and the strip's
-// extent is a full turn.
-TEST_F(SingleRowScene, DistortedFullCircleClosesWithTheContentsExtent)
+// extent is a full turn. Without the photos' focal length the middle views
+// fit a lens 37 % long (the row measured 284 degrees), from which no
+// scaling of the focal length closed the row (it measured 264 degrees when
+// aligned as a full circle at that length, and was refused): the lens of a
+// full circle is fitted on the whole ring, the closing pair included, from
+// the focal length that makes the row's steps a full turn.
+struct DistortedRowCase {
+    const char* name;
+    bool withExif;
+};
+
+void PrintTo(const DistortedRowCase& c, std::ostream* out) { *out << c.name; }
+
+class SingleRowDistortedRing : public SingleRowScene, public ::testing::WithParamInterface<DistortedRowCase> {};
+
+TEST_P(SingleRowDistortedRing, ClosesWithTheContentsExtent)
 {
-    struct Size {
-        Size(int32_t w)
-        {
-            kWidth = w;
-            kHeight = w * 3 / 4;
-        }
-        ~Size()
-        {
-            kWidth = kViewW;
-            kHeight = kViewW * 3 / 4;
-        }
-    } size(korvane::test::kSanitized ? 320 : 640);
+    const DistortedRowCase& c = GetParam();
+    const ViewSize size(korvane::test::kSanitized ? 320 : 640);
     const Lens lens{fovOf(28.0), -0.08, 0.2};
     const std::vector<Shot> shots = row(10, 36.0, 0.0, lens.fov, {0.0});
-    auto p = load(writeShots(shots, lens, folder + L"barrel-"));
+    const std::string name = c.name;
+    auto p = load(writeShots(shots, lens, folder + L"barrel-" + std::wstring(name.begin(), name.end()) + L"-",
+                             c.withExif));
     const vdr::singlerow::UnattendedStitch r = vdr::singlerow::stitchUnattended(*p, metadata);
     ASSERT_TRUE(r.ok) << std::string(r.message.begin(), r.message.end());
     std::printf("barrel row: %s of %.2f degrees, tilt %.2f, focal %.2f mm\n", r.fullCircle ? "full circle" : "partial",
@@ -535,13 +588,23 @@ TEST_F(SingleRowScene, DistortedFullCircleClosesWithTheContentsExtent)
     // Rendered at half size: the strip is a full turn of its focal length
     // wide, and its angle range says so.
     options.outputScale = 0.5;
-    const Picture strip = render(*p, "singlerow-scene-barrel.png");
+    const Picture strip = render(*p, (std::string("singlerow-scene-barrel-") + c.name + ".png").c_str());
     const double extent = p->angleRange.extent[1] - p->angleRange.extent[0];
     const double turn = 2.0 * kPi * outputFocal(*p);
     std::printf("barrel row: %d x %d (a turn %.1f), pan extent %.2f\n", strip.w, strip.h, turn, extent);
     EXPECT_NEAR(strip.w, turn, turn * 0.005);
     EXPECT_NEAR(extent, 360.0, 0.5);
 }
+
+const DistortedRowCase kDistortedRows[] = {
+    {"WithExif", true},
+    {"WithoutExif", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lenses, SingleRowDistortedRing, ::testing::ValuesIn(kDistortedRows),
+                         [](const ::testing::TestParamInfo<DistortedRowCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Eight positions of three frames (+2, -2, 0 EV, a camera's order) tilted
 // 5 degrees down, a full turn: the row is stitched from the middle
@@ -552,11 +615,31 @@ TEST_F(SingleRowScene, DistortedFullCircleClosesWithTheContentsExtent)
 // placements then measure the turn at the new focal length alone, and one
 // closing alignment closes the circle (with the horizon moved, each
 // closing alignment missed by half of the one before).
-TEST_F(SingleRowScene, BracketedRowStitchesTheMiddleExposureOfEachView)
+// With one step 8 degrees wider among the middle views their matches hold
+// only three of the five in one group: the two left out kept the reset
+// orientation, and the tilt read from all five was 2.3 degrees up (a view
+// of other content among them read 20.9 degrees down and refused the row
+// as tilted). An estimate that is not trusted tells no tilt; the ring's
+// fit tells it.
+struct BracketedRowCase {
+    const char* name;
+    int32_t gapAfter; // the position after which the step is wider (-1: none)
+    double gap;       // degrees
+    int alignments;   // at most
+};
+
+void PrintTo(const BracketedRowCase& c, std::ostream* out) { *out << c.name; }
+
+class SingleRowBracketedRow : public SingleRowScene, public ::testing::WithParamInterface<BracketedRowCase> {};
+
+TEST_P(SingleRowBracketedRow, StitchesTheMiddleExposureOfEachView)
 {
+    const BracketedRowCase& c = GetParam();
     const Lens lens{60.0, 0.0, 0.1};
-    const std::vector<Shot> shots = row(8, 45.0, -5.0, lens.fov, {2.0, -2.0, 0.0});
-    const std::vector<std::wstring> files = writeShots(shots, lens, folder + L"brackets-");
+    const std::vector<Shot> shots = row(8, 45.0, -5.0, lens.fov, {2.0, -2.0, 0.0}, c.gapAfter, c.gap);
+    const std::string name = c.name;
+    const std::vector<std::wstring> files =
+        writeShots(shots, lens, folder + L"brackets-" + std::wstring(name.begin(), name.end()) + L"-");
     auto p = load(files);
     int alignments = 0;
     const vdr::singlerow::UnattendedStitch r = stitchCounted(*p, alignments);
@@ -568,13 +651,23 @@ TEST_F(SingleRowScene, BracketedRowStitchesTheMiddleExposureOfEachView)
     EXPECT_TRUE(r.fullCircle);
     EXPECT_NEAR(r.angle, 360.0, 0.5);
     EXPECT_NEAR(r.tilt, 5.0, 1.0);
-    EXPECT_LE(alignments, 3);
+    EXPECT_LE(alignments, c.alignments);
     // Eight views and the closing copy of the first, each its 0 EV frame
     // (the third of the view).
     ASSERT_EQ(p->images.size(), 9u);
     for (size_t k = 0; k < p->images.size(); ++k)
         EXPECT_EQ(vdr::sourcePath(*p->images[k]), files[3 * (k % 8) + 2]) << "view " << k;
 }
+
+const BracketedRowCase kBracketedRows[] = {
+    {"EvenSteps", -1, 0.0, 3},
+    {"OneStepWider", 3, 8.0, 5},
+};
+
+INSTANTIATE_TEST_SUITE_P(Steps, SingleRowBracketedRow, ::testing::ValuesIn(kBracketedRows),
+                         [](const ::testing::TestParamInfo<BracketedRowCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "panorama/StripMapping.h"
+#include "registration/ExposureCorrection.h"
 #include "registration/ImageDistortion.h"
 
 namespace {
@@ -185,6 +188,52 @@ TEST(StripMapping, DistortionReplacesTheMappedPoint)
         EXPECT_DOUBLE_EQ(ly, expected[1] + H / 2.0) << p[0] << "," << p[1];
         EXPECT_NE(lx, sx) << p[0] << "," << p[1];
     }
+}
+
+// A flat 8-bit sky corrected for the lens's vignetting rises smoothly
+// towards the corners: the correction keeps each block's mean level within
+// a tenth of a code of the exact correction, where rounding each pixel (as
+// the byte tables did, at 256 radii) leaves bands a code apart whose means
+// miss it by up to half a code; the same pixels give the same bytes.
+TEST(StripMappingFalloff8, CorrectsAFlatSkyWithoutCodeBands)
+{
+    vdr::KvRegistration::ExposureCorrection lens;
+    lens.vignettingEnabled = true;
+    lens.vignetting[0] = 0.0f;
+    lens.vignetting[1] = 0.0f;
+    lens.vignetting[2] = -0.08f;
+    lens.updateLUTs();
+    StripMapping m;
+    vdr::singlerow::initFalloff(m, &lens, W, H, 0.0, 0.5, false);
+    ASSERT_TRUE(m.falloff);
+    ASSERT_TRUE(m.exposure);
+
+    constexpr int32_t block = 16;
+    double worstDithered = 0.0, worstRounded = 0.0;
+    for (int32_t by = 0; by + block <= H; by += block)
+        for (int32_t bx = 0; bx + block <= W; bx += block) {
+            double sum = 0.0, rounded = 0.0, exact = 0.0;
+            for (int32_t y = by; y < by + block; ++y)
+                for (int32_t x = bx; x < bx + block; ++x) {
+                    uint8_t p[4] = {180, 180, 180, 0};
+                    const double dx = m.falloffCenterX - x, dy = m.falloffCenterY - y;
+                    uint16_t wide[4];
+                    m.exposure->correct8To16(p, wide, float(std::sqrt(dx * dx + dy * dy) / m.falloffRadius));
+                    vdr::singlerow::correctFalloff8(m, p, x, y);
+                    uint8_t again[4] = {180, 180, 180, 0};
+                    vdr::singlerow::correctFalloff8(m, again, x, y);
+                    ASSERT_EQ(again[1], p[1]) << x << ", " << y;
+                    EXPECT_EQ(p[3], 0);
+                    sum += p[1];
+                    exact += wide[1] / 257.0;
+                    rounded += std::round(wide[1] / 257.0);
+                }
+            const double n = double(block) * block;
+            worstDithered = std::max(worstDithered, std::abs(sum - exact) / n);
+            worstRounded = std::max(worstRounded, std::abs(rounded - exact) / n);
+        }
+    EXPECT_GT(worstRounded, 0.3) << "the fixture's sky rounds into bands";
+    EXPECT_LT(worstDithered, 0.15);
 }
 
 } // namespace
