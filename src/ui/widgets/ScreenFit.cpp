@@ -86,7 +86,12 @@ void fitWindowToScreen(QWidget& window)
     const QSize most(std::max(1, room.width() - margins.left() - margins.right()),
                      std::max(1, room.height() - margins.top() - margins.bottom()));
     QSize size = inner.size();
-    if (size.width() > most.width() || size.height() > most.height()) {
+    const bool tooLarge = size.width() > most.width() || size.height() > most.height();
+    // A window that fits and lies on the screen stays where it is, also
+    // one a window manager has not framed yet: it places the frame itself.
+    if (!tooLarge && room.contains(framed ? frame : inner))
+        return;
+    if (tooLarge) {
         size = size.boundedTo(most).expandedTo(window.minimumSize());
         window.resize(size);
     }
