@@ -43,8 +43,8 @@ QSize ToolPanelScrollArea::sizeHint() const
         return hint;
     const int title = std::max(kTitleBarRoom, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
     const int room = screen->availableGeometry().height() - title - (besides_ ? besides_() : 0);
-    // The window keeps its width: its scroll bar then covers the panel's
-    // right edge, where the panels leave a margin.
+    // The window keeps its width (the panels' widths are fixed): its
+    // scroll bar then covers the panel's right edge.
     if (hint.height() > room)
         hint.setHeight(std::max(minimumSizeHint().height(), room));
     return hint;

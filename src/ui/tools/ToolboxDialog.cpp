@@ -1,7 +1,5 @@
 #include "ui/tools/ToolboxDialog.h"
 
-#include "ui/tools/ToolPanelScrollArea.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -35,6 +33,7 @@
 #include "ui/UiCallbacks.h"
 #include "ui/dialogs/ToolSettingsDialog.h"
 #include "ui/tools/PanelDocument.h"
+#include "ui/tools/ToolPanelScrollArea.h"
 #include "ui/tools/ToolboxPanels.h"
 #include "ui/widgets/DpiScale.h"
 #include "ui/widgets/SvgIconTable.h"
