@@ -29,7 +29,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/art/splash/logo.svg DESTINATION sh
 install(FILES ${PROJECT_SOURCE_DIR}/share/mime/packages/korvane.xml DESTINATION share/mime/packages)
 # A staged install (DESTDIR) leaves the databases to the package's triggers:
 # databases made in the staging folder would ship in the package and hide
-# those of the machine it lands on. A missing tool is named and skipped.
+# those of the machine it lands on. A missing tool is named on standard
+# error (tools/setup.sh keeps the install's other lines to itself) and
+# skipped.
 install(CODE "
   if(\"\$ENV{DESTDIR}\" STREQUAL \"\")
     foreach(step \"update-mime-database;share/mime\" \"update-desktop-database;share/applications\")
@@ -44,7 +46,7 @@ install(CODE "
           message(WARNING \"\${tool} \${CMAKE_INSTALL_PREFIX}/\${folder} failed (\${status})\")
         endif()
       else()
-        message(STATUS \"Not updated (\${tool} is missing, tools/install-deps.sh): \${CMAKE_INSTALL_PREFIX}/\${folder}\")
+        message(WARNING \"Not updated (\${tool} is missing, tools/install-deps.sh): \${CMAKE_INSTALL_PREFIX}/\${folder}\")
       endif()
     endforeach()
   endif()")
