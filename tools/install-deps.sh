@@ -9,7 +9,7 @@ packages=(cmake ninja-build g++ pkg-config ccache binutils lld
           locales-all
           lomiri-wallpapers-16.04
           clang libfuzzer-14-dev libclang-rt-14-dev qttools5-dev-tools qttranslations5-l10n
-          desktop-file-utils shared-mime-info xvfb xauth imagemagick x11-utils
+          desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin xvfb xauth imagemagick x11-utils
           nodejs chromium python3
           libqt5svg5-dev librsvg2-bin fonts-dejavu-core hyperfine poppler-utils)
 missing=()

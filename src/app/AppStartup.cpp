@@ -22,6 +22,7 @@
 #include "ui/dialogs/DConsoleDialog.h"
 #include "ui/dialogs/RawSettingsDialog.h"
 #include "ui/extraction/OverviewDrawing.h"
+#include "ui/widgets/ScreenFit.h"
 #include "ui/widgets/SvgIconTable.h"
 
 // The cursor and tab images live in the GUI library's resources; a static library's
@@ -63,6 +64,7 @@ KorvaneQT& appStartup(PanoApplication& application, int workerCount)
                        QCoreApplication::applicationDirPath());
     initSvgIconTable();
     initSettingsGlobals();
+    installScreenFit(application);
     window = std::make_unique<KorvaneQT>();
     mainWindow = window.get();
     new DConsoleDialog(window.get());

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # exefinder as a person sees it: the build installed into a fresh prefix,
-# the prefix's MIME and desktop databases made as a package's triggers make
-# them, then exefinder run from the prefix's bin/ with only that prefix in the
-# XDG data folders: it names the installed program. It links no Qt library.
+# which makes the prefix's MIME and desktop databases as a package's triggers
+# make them, then exefinder run from the prefix's bin/ with only that prefix
+# in the XDG data folders: it names the installed program, and the desktop's
+# own query names the project file type. It links no Qt library. A staged
+# install (DESTDIR) makes no databases: the package's triggers do.
 #   InstalledRun.sh <build folder>
 set -uo pipefail
 build=$1
@@ -31,20 +33,42 @@ run() { # output file
     "$prefix/bin/exefinder" "$1"
 }
 
-# Before the databases are made the file type is unknown.
-run "$work/before.txt"
-code=$?
-[ "$code" -eq 1 ] || fail "without the MIME database: exit code $code, not 1"
-[ ! -e "$work/before.txt" ] || fail "without the MIME database: an output file was made"
-
-XDG_DATA_DIRS="$prefix/share" update-mime-database "$prefix/share/mime" || fail "update-mime-database"
-update-desktop-database "$prefix/share/applications" || fail "update-desktop-database"
+# The install made the databases: no step by hand before exefinder answers.
+for file in share/mime/mime.cache share/applications/mimeinfo.cache; do
+  [ -s "$prefix/$file" ] || fail "install: no $file"
+done
 run "$work/answer.txt"
 code=$?
 [ "$code" -eq 0 ] || fail "installed: exit code $code, not 0"
 answer=$(cat "$work/answer.txt" 2>/dev/null)
 [ "$answer" = "$prefix/bin/korvane" ] || fail "installed: wrote '$answer', not '$prefix/bin/korvane'"
 [ "$(wc -l <"$work/answer.txt")" -eq 0 ] || fail "installed: the answer ends with a line end"
+
+# The desktop's query (xdg-utils; without a desktop named it asks file(1),
+# which knows no installed types, so a desktop that asks the MIME database).
+if command -v xdg-mime >/dev/null && command -v gio >/dev/null; then
+  printf 'KRVF\0\0\0\1' >"$work/x.krv"
+  desktop() {
+    env -i HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CONFIG_DIRS="$work/etc" \
+      XDG_DATA_HOME="$work/data" XDG_DATA_DIRS="$prefix/share" XDG_CURRENT_DESKTOP=XFCE PATH="$PATH" "$@"
+  }
+  type=$(desktop xdg-mime query filetype "$work/x.krv" 2>&1)
+  [ "$type" = "application/x-korvane-project" ] || fail "xdg-mime query filetype x.krv: '$type'"
+  opener=$(desktop xdg-mime query default application/x-korvane-project 2>&1)
+  [ "$opener" = "korvane.desktop" ] || fail "xdg-mime query default: '$opener'"
+else
+  fail "xdg-mime or gio is missing (xdg-utils, libglib2.0-bin: tools/install-deps.sh)"
+fi
+
+# A staged install leaves the databases to the package.
+if DESTDIR="$work/stage" cmake --install "$build" --prefix /usr >"$work/stage.txt" 2>&1; then
+  [ -f "$work/stage/usr/share/mime/packages/korvane.xml" ] || fail "staged install: no korvane.xml"
+  [ ! -e "$work/stage/usr/share/mime/mime.cache" ] || fail "staged install: made a MIME database"
+  [ ! -e "$work/stage/usr/share/applications/mimeinfo.cache" ] || fail "staged install: made a desktop database"
+else
+  cat "$work/stage.txt"
+  fail "staged cmake --install"
+fi
 
 [ "$failures" -eq 0 ] && echo "installed exefinder: all passed"
 exit $((failures > 0))

@@ -15,8 +15,13 @@
 #include <set>
 #include <utility>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QDesktopServices>
 #include <QUrl>
 #include <QFileDialog>
@@ -31,6 +36,7 @@
 #include <QWidgetAction>
 
 #include "GuiTestSupport.h"
+#include "ProgramLanguage.h"
 #include "app/AppSettings.h"
 #include "color/ColorManagement.h"
 #include "io/ProjectDocument.h"
@@ -38,11 +44,19 @@
 #include "io/DocumentModeController.h"
 #include "panorama/InputImage.h"
 #include "ui/CommandSteps.h"
+#include "ui/ModalRun.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/MyMDIArea.h"
 #include "ui/ProbeCalls.h"
+#include "ui/dialogs/SaveAsImageDialog.h"
+#include "ui/dialogs/SizeDialog.h"
+#include "ui/export/WebExport.h"
+#include "ui/extraction/RectilinearDialog.h"
 #include "ui/platform/FileDialogHost.h"
+#include "ui/poster/PrintPosterDialog.h"
+#include "image/PixelTypes.h"
+#include "image/StreamImage.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "view/ViewState.h"
 
@@ -209,6 +223,10 @@ const ActionRow kRows[] = {
     {"windowTileAction", kLoaded, "maximized 1 -> 0"},
 };
 
+// While set, every window a fired command shows (a modal run, a file
+// dialog, a window shown beside the main window) is handed to it as shown.
+std::function<void(QWidget&)> lookAtWindow;
+
 // What firing an action left behind, as one line.
 class Trace : public QObject {
     Q_OBJECT
@@ -233,6 +251,8 @@ public:
         QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
         vdr::setFileDialogTestHook([this](vdr::FileDialogHost& dialog) {
             parts_ << QStringLiteral("file dialog \"%1\"").arg(dialog.widget()->windowTitle());
+            if (lookAtWindow)
+                lookAtWindow(*dialog.widget());
         });
     }
     ~Trace() override
@@ -302,6 +322,14 @@ public:
                 parts << QStringLiteral("minimized");
         }
         return parts.join(QStringLiteral("; "));
+    }
+
+    // The windows the command opened beside the main window, as shown.
+    void lookAtShown()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && !shownBefore_.contains(widget) && !qobject_cast<QMenu*>(widget))
+                lookAtWindow(*widget);
     }
 
     // The windows the command opened, hidden again; one that goes when
@@ -465,6 +493,14 @@ protected:
             QMetaObject::invokeMethod(*m, "aboutToShow");
         guiRecorder().clear();
         korvane::test::probeCalls.clear();
+        if (lookAtWindow)
+            for (int run = 0; run < 3; ++run)
+                guiRecorder().modalAnswers.push_back([](QDialog& dialog) {
+                    dialog.show();
+                    lookAtWindow(dialog);
+                    dialog.hide();
+                    return int(QDialog::Rejected);
+                });
         QString text;
         {
             Trace trace(w);
@@ -490,6 +526,8 @@ protected:
             deliverPostedEvents();
             if (text.isEmpty())
                 text = trace.text();
+            if (lookAtWindow)
+                trace.lookAtShown();
             trace.hideShown();
         }
         if (how == Fire::menu)
@@ -571,6 +609,57 @@ TEST_F(ActionTable, EveryToolBarButtonHasARowOrIsOneTheWindowAdds)
     }
 }
 
+// Every command of the tool bars is in the menus too: a narrow window or a
+// large interface scale moves the bar's last buttons (Export, Print) behind
+// its extension button, which must never be the only way to them. A few
+// buttons have twins of their own in the menus: the design switch, the
+// image manager, the properties of the current image (or, once aligned, of
+// the panorama) and the align button where it has no menu (a document).
+void collectMenuActions(QMenu* menu, std::set<QAction*>& into)
+{
+    for (QAction* action : menu->actions()) {
+        into.insert(action);
+        if (action->menu())
+            collectMenuActions(action->menu(), into);
+    }
+}
+
+TEST_F(ActionTable, EveryToolBarCommandIsInTheMenusToo)
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    std::set<QAction*> inMenus;
+    for (QAction* top : w.menuBar()->actions())
+        if (top->menu())
+            collectMenuActions(top->menu(), inMenus);
+    const std::map<QAction*, QAction*> twins = {{w.ui->actionDesignMode, w.ui->actionDesignDark},
+                                                {w.ui->actionImgManage2, w.ui->actionImgManage},
+                                                {w.ui->actionImgPanoInfo, w.ui->actionImageProperties},
+                                                {w.stitchTBAction, w.ui->actionStitchPartial}};
+    for (QToolBar* bar : w.findChildren<QToolBar*>()) {
+        if (bar->window() != &w)
+            continue;
+        for (QAction* action : bar->actions()) {
+            if (action->isSeparator() || qobject_cast<QWidgetAction*>(action) ||
+                !qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+                continue;
+            std::vector<QAction*> commands;
+            if (action->menu())
+                for (QAction* entry : action->menu()->actions()) {
+                    if (!entry->isSeparator())
+                        commands.push_back(entry);
+                }
+            else
+                commands.push_back(action);
+            for (QAction* command : commands) {
+                const auto twin = twins.find(command);
+                EXPECT_TRUE(inMenus.count(twin != twins.end() ? twin->second : command))
+                    << bar->objectName().toStdString() << ": \"" << command->text().toStdString()
+                    << "\" is in no menu of the menu bar";
+            }
+        }
+    }
+}
+
 TEST_F(ActionTable, TheAlignButtonTheWindowAddsStartsTheAlignment)
 {
     vdr::KorvaneQT& w = guiMainWindow();
@@ -615,6 +704,141 @@ TEST_F(ActionTable, EveryActionReachesItsCommandFromItsMenuItsShortcutAndItsButt
             EXPECT_TRUE(trace.contains(QString::fromUtf8(row.trace)))
                 << fireName(how) << " left \"" << trace.toStdString() << "\", not \"" << row.trace << "\"";
         }
+    }
+}
+
+// The screen of 1600 x 1000 pixels at 150 %: each dialog the commands open,
+// the exports' and the print's on a rendered panorama included, lies on the
+// screen with its title bar, and so do its buttons.
+class ActionTableAt150Percent : public ActionTable {
+protected:
+    void SetUp() override
+    {
+        if (qgetenv("QT_QPA_PLATFORM") != "xcb" || qEnvironmentVariableIsEmpty("DISPLAY") ||
+            qgetenv("QT_SCALE_FACTOR") != "1.5")
+            GTEST_SKIP() << "needs an X server of 1600 x 1000 at QT_SCALE_FACTOR 1.5: the ui_xvfb_scale150 case runs it";
+        ActionTable::SetUp();
+        lookAtWindow = [this](QWidget& window) { expectOnTheScreen(window); };
+    }
+    void TearDown() override
+    {
+        lookAtWindow = nullptr;
+        if (!IsSkipped())
+            ActionTable::TearDown();
+    }
+
+    // Without a window manager the frame is the window itself: a title bar
+    // is reckoned as a window manager draws one, which then moves the
+    // window down by as much as needed.
+    static constexpr int kTitleBar = 20;
+
+    void expectOnTheScreen(QWidget& window)
+    {
+        // Shown as the user meets it: laid out and placed by its own show.
+        QApplication::processEvents();
+        deliverPostedEvents();
+        QApplication::processEvents();
+        const QString name = QString::fromLatin1(window.metaObject()->className()) + QStringLiteral(" \"") +
+                             window.windowTitle() + QLatin1Char('"');
+        seen_ << name;
+        const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+        const QRect room = screen->availableGeometry();
+        const QRect frame = window.frameGeometry();
+        const int title = frame == window.geometry() ? kTitleBar : 0;
+        EXPECT_TRUE(room.contains(frame) && frame.height() + title <= room.height())
+            << name.toStdString() << ": frame " << frame.x() << "," << frame.y() << " " << frame.width() << " x "
+            << frame.height() << (title ? " and a title bar" : "") << " beyond the screen's " << room.width()
+            << " x " << room.height() << " (its least size " << window.minimumSizeHint().width() << " x "
+            << window.minimumSizeHint().height() << ")";
+        for (QDialogButtonBox* box : window.findChildren<QDialogButtonBox*>())
+            for (QAbstractButton* button : box->buttons()) {
+                if (!button->isVisibleTo(&window))
+                    continue;
+                const QRect place(button->mapToGlobal(QPoint(0, 0)), button->size());
+                EXPECT_TRUE(room.contains(place) && window.geometry().contains(place))
+                    << name.toStdString() << ": button \"" << button->text().toStdString() << "\" at "
+                    << place.x() << "," << place.y() << " not on the screen";
+            }
+    }
+
+    // Fires every row of the table and opens the rendered panorama's
+    // dialogs, each window looked at as it shows.
+    void everyDialogFits();
+
+    QStringList seen_;
+};
+
+void ActionTableAt150Percent::everyDialogFits()
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    // The main window over the whole screen below its title bar, as a window
+    // manager shows it maximised (without one, maximising does nothing).
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect saved = w.geometry();
+    w.setGeometry(room.adjusted(0, kTitleBar, 0, 0));
+    QApplication::processEvents();
+    for (const ActionRow& row : kRows) {
+        SCOPED_TRACE(row.name);
+        if (std::strcmp(row.name, "actionQuit") == 0)
+            continue;
+        auto* action = w.findChild<QAction*>(QLatin1String(row.name));
+        ASSERT_NE(action, nullptr);
+        fire(row, action, Fire::menu);
+    }
+    // The dialogs of a rendered panorama, which the table's documents lack.
+    KvRenderer::StreamImage image(720, 360, vdr::kPixelRgba8, true, 0);
+    const auto shown = [this](QDialog& dialog) {
+        dialog.show();
+        expectOnTheScreen(dialog);
+        dialog.hide();
+    };
+    {
+        vdr::SaveAsImageDialog dialog(&w);
+        shown(dialog);
+    }
+    {
+        vdr::SizeDialog dialog(&w);
+        shown(dialog);
+    }
+    {
+        vdr::PrintPosterDialog dialog(&w, &image, nullptr, 2, nullptr, nullptr);
+        shown(dialog);
+    }
+    {
+        vdr::RectilinearDialog dialog(&w);
+        dialog.setSourcePanorama(&image, 360.0, -90.0, 90.0, true, true, nullptr, nullptr, nullptr, nullptr);
+        shown(dialog);
+    }
+    {
+        const QTemporaryDir folder;
+        const auto document = korvane::test::renderedSphereDocument(folder.path());
+        bool exported = false;
+        korvane::test::whenModal("MainDlg", [this, &exported](QWidget& dialog) {
+            exported = true;
+            expectOnTheScreen(dialog);
+            static_cast<QDialog&>(dialog).reject();
+        });
+        vdr::saveInteractivePanorama(*document);
+        EXPECT_TRUE(exported) << "the web export's dialog never showed";
+        deliverPostedEvents();
+    }
+    w.setGeometry(saved);
+    if (std::getenv("KORVANE_PRINT_TRACES"))
+        for (const QString& name : seen_)
+            std::printf("LOOKED AT %s\n", qPrintable(name));
+    EXPECT_GE(seen_.size(), 20) << "fewer windows than the commands open";
+    seen_.clear();
+}
+
+// Each language's texts give the dialogs their own sizes.
+TEST_F(ActionTableAt150Percent, EveryDialogOfTheCommandsFitsTheScreenInEachLanguage)
+{
+    for (const char* language : {"de", "en", "fr"}) {
+        SCOPED_TRACE(language);
+        korvane::test::ProgramLanguage program;
+        program.install(language);
+        everyDialogFits();
+        program.restore();
     }
 }
 

@@ -1387,7 +1387,10 @@ void RectilinearDialog::keepWithinScreen()
         return;
     const int room = static_cast<int>(kFrameRoom * dpiScaleFactor(this));
     const QSize area = screen->availableGeometry().size() - QSize(room, room);
-    setMinimumSize(formMinimumSize.boundedTo(area).expandedTo(designMinimumSize));
+    // The form's minimum, never below its 96-dpi size, as long as the screen
+    // holds it; on a lower screen (1600 x 1000 at 150 %) the screen's room
+    // wins, so that the dialog's buttons stay on it.
+    setMinimumSize(formMinimumSize.expandedTo(designMinimumSize).boundedTo(area));
 }
 
 void RectilinearDialog::showEvent(QShowEvent* event)

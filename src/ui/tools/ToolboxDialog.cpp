@@ -33,6 +33,7 @@
 #include "ui/UiCallbacks.h"
 #include "ui/dialogs/ToolSettingsDialog.h"
 #include "ui/tools/PanelDocument.h"
+#include "ui/tools/ToolPanelScrollArea.h"
 #include "ui/tools/ToolboxPanels.h"
 #include "ui/widgets/DpiScale.h"
 #include "ui/widgets/SvgIconTable.h"
@@ -148,6 +149,22 @@ ToolboxDialog::ToolboxDialog(QWidget* mainWindowWidget) : QDialog(mainWindowWidg
              renderPanel, horizonPanel, graphicsPanel, hdrPanel, postProcessingPanel, gridAlignPanel})
         if (QWidget* content = widgetOf(panel))
             mainLayout->addWidget(content);
+    // The panels' layout in a scroll area between the banner and the
+    // buttons: on a low screen the panel scrolls and the buttons stay on it.
+    // Made after the panels, so that it and the panels' widgets go after
+    // the panels, whose destructors still reach their widgets.
+    auto* panels = new QWidget;
+    toplevelLayout->removeItem(mainLayout);
+    mainLayout->setParent(nullptr);
+    panels->setLayout(mainLayout);
+    // As a window's own layout it would take the style's margins, which it
+    // never had inside the window's layout.
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    panelScrollArea = new ToolPanelScrollArea(this, [this] {
+        return topWidget->sizeHint().height() + bottomWidget->height();
+    });
+    panelScrollArea->setWidget(panels);
+    toplevelLayout->insertWidget(1, panelScrollArea);
 
     setPanel(detailsPanel);
 

@@ -27,6 +27,7 @@ class ToolboxAlignMr;
 class ToolboxBase;
 class ToolboxBlend;
 class ToolboxDetails;
+class ToolPanelScrollArea;
 class ToolboxExposure;
 class ToolboxFocal;
 class ToolboxGraphics;
@@ -97,6 +98,8 @@ public:
     bool pendingShow = false;
     bool pendingHide = false;
     ToolboxBase* currentPanel = nullptr;
+    // Holds mainLayout, the panels' layout, between the banner and the buttons.
+    ToolPanelScrollArea* panelScrollArea = nullptr;
 
     // The available height of the application's first screen, 0 without
     // one (the HDR tool's banner rule); tests put their own in.

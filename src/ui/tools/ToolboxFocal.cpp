@@ -917,7 +917,7 @@ void ToolboxFocal::cropImgButtonClicked()
 void ToolboxFocal::gridAlignButtonClicked()
 {
     const Current c = currentFocalDocument();
-    if (!c || !host || content->parentWidget() != host)
+    if (!c || !host || content->window() != host)
         return;
     gridRequested = true;
     host->showTool(host->toolType, host->toolKind);

@@ -11,6 +11,7 @@
 // document data of its own.
 
 #include <QIcon>
+#include <QPointer>
 #include <QString>
 
 #include "ui/tools/ToolboxBase.h"
@@ -57,7 +58,8 @@ public:
     // ending in "..".
     static QString shortenedToFit(const QString& name, const QFontMetrics& metrics, int width);
 
-    QWidget* content = nullptr;
+    // Guarded: the window's widgets may go first, the content among them.
+    QPointer<QWidget> content;
     QIcon exifOffIcon;
     QIcon exifOnIcon;
     // Set while loadFromCurrent fills the controls: the guarded slots then

@@ -886,7 +886,7 @@ void ToolboxGridAlign::onControlPointsCheck_toggled(bool on)
 
 void ToolboxGridAlign::onPresetsButton_clicked()
 {
-    auto* dialog = qobject_cast<ToolboxDialog*>(widget->parentWidget());
+    auto* dialog = qobject_cast<ToolboxDialog*>(widget->window());
     if (!dialog)
         return;
     if (dialog->focalPanel)
