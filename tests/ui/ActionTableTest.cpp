@@ -63,6 +63,7 @@
 namespace {
 
 using korvane::test::deliverPostedEvents;
+using korvane::test::finishFolding;
 using korvane::test::guiMainWindow;
 using korvane::test::guiRecorder;
 
@@ -734,10 +735,15 @@ protected:
 
     void expectOnTheScreen(QWidget& window)
     {
-        // Shown as the user meets it: laid out and placed by its own show.
+        // Shown as the user meets it: laid out and placed by its own show,
+        // its opening sections unfolded to their end (the window grows with
+        // them and moves up once each step has gone through), whatever the
+        // animation timer reached on a busy machine.
         QApplication::processEvents();
+        finishFolding(window);
         deliverPostedEvents();
         QApplication::processEvents();
+        deliverPostedEvents();
         const QString name = QString::fromLatin1(window.metaObject()->className()) + QStringLiteral(" \"") +
                              window.windowTitle() + QLatin1Char('"');
         seen_ << name;
