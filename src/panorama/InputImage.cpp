@@ -103,6 +103,9 @@ bool InputImage::makeWorkImage(double scale, const InternalCMS* cms)
     try {
         copy = image->createScaledCopy(w, h, nullptr, cms, type);
     } catch (const std::bad_alloc&) {
+        // The full image fitted, its working copy no more: said, not left
+        // as a bare failure to load.
+        loadFailure = L"not enough memory to prepare the image";
         return false;
     }
     if (!copy)

@@ -45,6 +45,7 @@
 #include "ui/CommandScopes.h"
 #include "ui/CoreTexts.h"
 #include "ui/CustomEvents.h"
+#include "ui/FileChoosers.h"
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/ModalRun.h"
@@ -309,15 +310,16 @@ void noteWrittenFormat(const std::wstring& path, int32_t format, const wchar_t* 
 
 // Why writing an output failed: a failure in the temp folder first (the
 // output's writer then only finds its data missing), else the writer's own
-// reason, else the path alone.
-std::wstring writeFailureText(const std::wstring& path)
+// reason, else the path alone. `why` is the writer's reason where the
+// caller knows it; by default the image host's.
+std::wstring writeFailureText(const std::wstring& path, const std::wstring* why = nullptr)
 {
     const std::wstring temp = swapFailureText();
     if (!temp.empty())
         return path + L": not written, the temp folder failed\n" + temp;
     const ImagePluginHost* host = imagePluginHost();
-    const std::wstring why = host ? host->lastWriteFailureText() : std::wstring();
-    return why.empty() ? path : why;
+    const std::wstring reason = why ? *why : host ? host->lastWriteFailureText() : std::wstring();
+    return reason.empty() ? path : reason;
 }
 
 // A load failure in the command line's words: which file and what about it
@@ -856,9 +858,11 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
                     failed = true;
                     return line.quit;
                 }
+                // A run that ends by itself names every failure below; the
+                // panorama's box would only say it on the console once more.
                 std::vector<std::wstring> files = line.images;
                 loaded = panorama && panorama->loadImages(files, appSettings.exifAutoRotate, nullptr,
-                                                          appSettings.images.mpsr, false);
+                                                          appSettings.images.mpsr, line.quit);
                 if (!loaded) {
                     std::wstring named;
                     if (panorama)
@@ -940,8 +944,10 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
                 } else {
                     PluginOutSlot out = 0;
                     imageOk = panorama->saveAsImage(nullptr, nullptr, &out, hook, true, false);
+                    // The page's export gives its reason once it ran.
+                    const std::wstring why = interactiveCalled ? lastInteractiveExportFailure() : std::wstring();
                     if (!imageOk)
-                        reportSaveFailure(outputs.html5Path);
+                        reportSaveFailure(writeFailureText(outputs.html5Path, &why));
                 }
                 const bool pageOk =
                     outputs.html5Path.empty() || (interactiveCalled && interactiveAnswer == 0 && !preparedPage.empty());
@@ -1305,9 +1311,10 @@ UnattendedRun::UnattendedRun() : saved_(new Saved)
         request.buttons = QMessageBox::Yes | QMessageBox::No;
         return prompt(request).button == QMessageBox::Yes ? kQuestionYes : kQuestionNo;
     };
+    // The window's question, answered on the console: it says what stands
+    // at the path when that is no file, as for the project's own images.
     ui.relocateMissingImage = [](const std::wstring& path, std::wstring& folder) {
-        toErrorStream(QStringLiteral("missing: ") + QString::fromStdWString(path) + QLatin1Char('\n'));
-        folder.clear();
+        relocateMissingImage(nullptr, path, folder);
     };
     ui.askHdrMode = [] {
         const int32_t strategy = appSettings.hdr.hdrStrategy;

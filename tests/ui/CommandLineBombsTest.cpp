@@ -132,7 +132,8 @@ TEST_P(CommandLineBombs, EndsAtOnceNamingTheFileAndItsSize)
         EXPECT_LT(seconds, 10.0);
     }
     EXPECT_TRUE(out.contains(QString::fromLatin1(hostile.name))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("60000 x 60000 pixels"))) << out.toStdString();
+    // Said once: by the run's own report, not by the panorama's box as well.
+    EXPECT_EQ(out.count(QStringLiteral("60000 x 60000 pixels")), 1) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("1073741824"))) << out.toStdString();
     EXPECT_FALSE(QFile::exists(t + QStringLiteral("/out.jpg")));
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -1192,16 +1193,71 @@ TEST_F(CommandLineProgram, ReasonsAreTrue)
         return;
     }
     // Two neighbouring views fill it as surely as the ring, in the same
-    // step, at a fraction of the ring's alignment.
-    const ProgramAnswer noRoom =
-        run(ring + QStringList{QStringLiteral("-o"), QStringLiteral("full.jpg"), QStringLiteral("-x"),
-                               QStringLiteral("view0.jpg"), QStringLiteral("view1.jpg")},
-            false, false, {{QStringLiteral("TMPDIR"), full}, {QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder()}});
+    // step, at a fraction of the ring's alignment. An image and a page alone
+    // fail alike.
+    const struct {
+        const char* option;
+        const char* output;
+    } outputs[] = {{"-o", "full.jpg"}, {"-oi", "full.html"}};
+    for (const auto& c : outputs) {
+        SCOPED_TRACE(c.option);
+        const ProgramAnswer noRoom =
+            run(ring + QStringList{QLatin1String(c.option), QLatin1String(c.output), QStringLiteral("-x"),
+                                   QStringLiteral("view0.jpg"), QStringLiteral("view1.jpg")},
+                false, false,
+                {{QStringLiteral("TMPDIR"), full}, {QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder()}});
+        EXPECT_EQ(noRoom.exitCode, 1);
+        EXPECT_TRUE(noRoom.out.startsWith(QStringLiteral("Error saving panorama!\n"))) << noRoom.out.toStdString();
+        EXPECT_TRUE(noRoom.out.contains(full + QStringLiteral("/korvane-"))) << noRoom.out.toStdString();
+        EXPECT_TRUE(noRoom.out.contains(QStringLiteral("No space left on device"))) << noRoom.out.toStdString();
+        EXPECT_FALSE(noRoom.out.contains(QStringLiteral("could not write the file"))) << noRoom.out.toStdString();
+        EXPECT_FALSE(QFile::exists(t + QLatin1Char('/') + QLatin1String(c.output)));
+    }
     QProcess::execute(QStringLiteral("umount"), {full});
-    EXPECT_EQ(noRoom.exitCode, 1);
-    EXPECT_TRUE(noRoom.out.contains(full + QStringLiteral("/korvane-"))) << noRoom.out.toStdString();
-    EXPECT_TRUE(noRoom.out.contains(QStringLiteral("No space left on device"))) << noRoom.out.toStdString();
-    EXPECT_FALSE(noRoom.out.contains(QStringLiteral("could not write the file"))) << noRoom.out.toStdString();
+}
+
+// A project whose stored image path holds no file: the console names what
+// stands there, as the window's question does, and nothing waits on a pipe.
+TEST_F(CommandLineProgram, AStoredImagePathSaysWhatStandsThere)
+{
+    const QString project = t + QStringLiteral("/p.krv");
+    storeRing(project);
+    if (HasFatalFailure())
+        return;
+    const QString image = t + QStringLiteral("/view3.jpg");
+    const struct {
+        const char* name;
+        void (*make)(const QString& path);
+        const char* said;
+        std::vector<std::pair<QString, QString>> environment;
+    } cases[] = {
+        {"a folder", [](const QString& path) { QDir().mkpath(path); }, "ist an seinem Speicherort ein Ordner, keine Datei: ", {}},
+        {"a named pipe",
+         [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+         "ist an seinem Speicherort eine benannte Pipe (FIFO), keine Datei: ",
+         {}},
+        {"a device", [](const QString& path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path)); },
+         "ist an seinem Speicherort ein Gerät, keine Datei: ",
+         {}},
+        {"nothing", [](const QString&) {}, "nicht mehr an seinem ursprünglichen Speicherort gefunden: ", {}},
+        {"a folder, in English", [](const QString& path) { QDir().mkpath(path); }, "there is a folder, not a file: ",
+         {{QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(image);
+        QDir().rmdir(image);
+        c.make(image);
+        if (HasFatalFailure())
+            return;
+        QElapsedTimer clock;
+        clock.start();
+        const ProgramAnswer r = run({project, QStringLiteral("-x")}, false, false, c.environment);
+        EXPECT_LT(clock.elapsed(), 60000) << "no wait on what stands there";
+        EXPECT_NE(r.exitCode, -1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.said) + image + QLatin1Char('\n'))) << r.err.toStdString();
+        EXPECT_EQ(r.err.count(image + QLatin1Char('\n')), 1) << r.err.toStdString();
+    }
 }
 
 // Unrecognised options are ignored, and so are the arguments a mode has no
