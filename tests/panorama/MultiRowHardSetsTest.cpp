@@ -702,7 +702,9 @@ TEST_F(MultiRowHardSets, ALargeUnrelatedImageIsLeftOutAndTheRingStitches)
     ASSERT_EQ(panorama->selectedImages.size(), shots.size());
     std::vector<PinholeView> fitted = fittedViews();
     fitted.pop_back();
-    EXPECT_LE(orientationRms(fitted, truthOf(shots)), 0.05);
+    // A pixel of the sanitizer runs' smaller views is a third wider, and so
+    // is the fit's error.
+    EXPECT_LE(orientationRms(fitted, truthOf(shots)), korvane::test::kSanitized ? 0.07 : 0.05);
 }
 
 // Sets whose alignment fails: the check reports them with the program's

@@ -680,7 +680,10 @@ TEST_P(MultiRowStitchTone, KeepsTheViewsLevelsAndColours)
     for (int c = 0; c < 3; ++c) {
         EXPECT_NEAR(f.meanLevel[c] / f.truthLevel[c], 1.0, 0.02)
             << channel[c] << " mean " << f.meanLevel[c] << ", the scene's " << f.truthLevel[c];
-        EXPECT_LE(f.skyColumnRange[c], 3.0) << channel[c] << " column means along the sky";
+        // A column of the sanitizer runs' smaller views averages fewer sky
+        // rows, whose 8-bit levels keep more of their rounding's noise.
+        EXPECT_LE(f.skyColumnRange[c], korvane::test::kSanitized ? 3.5 : 3.0)
+            << channel[c] << " column means along the sky";
     }
     // Over the reference view the panorama keeps that view's colour: no
     // channel's level against the view's differs from green's.

@@ -499,7 +499,10 @@ TEST_F(SingleRowScene, TiltedRowStripIsAsFaithfulAsTheMultiRowStitch)
     std::printf("tilted row: the sky's brightness varies by %.2f levels across the strip, the ground's heights "
                 "by %.2f pixels\n",
                 bands, drift);
-    EXPECT_LT(std::abs(drift), 0.35);
+    // The sanitizer runs' small views measure the tilt a tenth of a degree
+    // off (within the limit above), which leaves their ground's heights
+    // half a pixel apart.
+    EXPECT_LT(std::abs(drift), korvane::test::kSanitized ? 0.6 : 0.35);
     // The comparison with the multi-row stitch of the same files is a figure
     // of both stitches' pixels, which the release run measures; the
     // sanitizer runs align and render multi-row JPEG views with their Exif
