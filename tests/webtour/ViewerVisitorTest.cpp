@@ -130,6 +130,13 @@ const std::vector<Page>& pages()
          }},
         {"still/", "tour.html", [](AppletSettings& s) { s.AddToolbar = false; }},
         {"partial/", "tour.html", [](AppletSettings& s) { s.AddToolbar = false; }, {}, true},
+        {"buttons/", "tour.html",
+         [](AppletSettings& s) {
+             phoneTour(s);
+             s.AddCloseButton = true;
+             s.CloseButtonAction = 1;
+             s.CloseButtonUrl = L"https://example.invalid/";
+         }},
     };
     return list;
 }
@@ -465,6 +472,34 @@ TEST_F(ViewerVisitor, APartialPanoramaAsksForNoTileNeverWritten)
         EXPECT_EQ(r.status, 200) << r.url << " " << r.failure;
     }
     EXPECT_GT(tiles, 0);
+    EXPECT_EQ(errors(*b), "");
+}
+
+// Every button the page shows draws its icon: the toolbar's, the
+// gallery's and the close button's skins all find their sprite cells.
+TEST_F(ViewerVisitor, EveryShownButtonDrawsItsIcon)
+{
+    auto b = open("buttons/tour.html");
+    ASSERT_TRUE(b);
+    b->pause(1000);
+    // Each shown button's id and the opaque pixels of its canvases.
+    const QJsonArray buttons =
+        b->evaluate("Array.prototype.filter.call(document.querySelectorAll('.korva-button'), function(e){ "
+                    "return e.offsetParent !== null && getComputedStyle(e).visibility !== 'hidden'; })"
+                    ".map(function(e){ var ink = 0; e.querySelectorAll('canvas').forEach(function(c){ "
+                    "var d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data; "
+                    "for (var i = 3; i < d.length; i += 4) if (d[i] > 128) ++ink; }); "
+                    "return [e.dataset.korvaId, ink]; })")
+            .toArray();
+    bool close = false;
+    for (const QJsonValue& v : buttons) {
+        const QJsonArray a = v.toArray();
+        const std::string id = a[0].toString().toStdString();
+        close = close || id == "closeButton";
+        EXPECT_GT(a[1].toInt(), 20) << id << " shows no icon";
+    }
+    EXPECT_TRUE(close) << "the close button shows";
+    EXPECT_GE(buttons.size(), 6);
     EXPECT_EQ(errors(*b), "");
 }
 

@@ -195,7 +195,7 @@ var korvaViewer = (function () {
 
     // ---- Sprite images ------------------------------------------------------------------
 
-    // "defaultSkin": 64-pixel white icons on a 256 x 512 sheet, in the cells
+    // "defaultSkin": 64-pixel white icons on a 256 x 576 sheet, in the cells
     // the toolbar's skins cut out. "defaultCompass": 128-pixel cells of the
     // dial (0,0), needle (128,0), frame (256,0) and dial ground (384,0).
     var sprites = null;
@@ -218,7 +218,7 @@ var korvaViewer = (function () {
     }
 
     function drawDefaultSkin() {
-        var g = whiteSheet(256, 512), c = g.canvas;
+        var g = whiteSheet(256, 576), c = g.canvas;
         g.lineCap = 'round';
         g.lineJoin = 'round';
         function cell(x, y, draw) {
@@ -326,6 +326,8 @@ var korvaViewer = (function () {
             g.fillRect(21, 10, 2, 38); g.fillRect(41, 16, 2, 38);
         });
         cell(64, 448, function () { g.beginPath(); g.arc(32, 32, 30, 0, 2 * Math.PI); g.fill(); });
+        // close
+        cell(0, 512, function () { line([14, 14, 50, 50], 8); line([50, 14, 14, 50], 8); });
         return c;
     }
 
