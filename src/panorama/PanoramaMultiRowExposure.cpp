@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "app/CoreUiCallbacks.h"
@@ -32,6 +33,15 @@ using KvRegistration::ExposureCorrection;
 
 // The response curve this stage starts every fit from.
 constexpr double kStageResponse[5] = {3.55, -0.6, 0.17, 0.1, -0.03};
+
+// The largest step (of 1) between an 8-bit sample's colour and its
+// neighbours' on the exposure images that still counts as flat: ten
+// levels, beyond what a sky's gradient or a lens's falloff climbs across
+// a pixel of these small copies, short of what a texture's detail does.
+constexpr double kFlatSampleStep = 10.0 / 255.0;
+// Fitted exposures within this many stops of each other make a set shot at
+// one exposure (fits of such sets swing by a few hundredths of a stop).
+constexpr double kLevelExposureSpan = 0.2;
 
 // An RGBA 8-bit image with the exposure image's pixels: the image itself
 // when it already is one, else a converted copy of its half pixels (the
@@ -159,33 +169,105 @@ void PanoramaMultiRow::fitExposures(std::vector<std::unique_ptr<PanoImage>>& sav
     const int32_t reference = exposureReferenceImage(meanBrightness, exposureValues);
 
     const int32_t perPair = std::max(config.exposureSamplesPerPair, 0);
-    std::vector<std::vector<OverlapSample>> buffers(pairs.size(), std::vector<OverlapSample>(size_t(perPair)));
-    std::vector<int32_t> counts(pairs.size(), 0);
-    crtSrand(uint32_t(pairs.size()));
-    if (perPair > 0) {
-        std::vector<OverlapPairRequest> requests;
-        for (size_t p = 0; p < pairs.size(); ++p)
-            requests.push_back(
-                {list[size_t(pairs[p].second)], list[size_t(pairs[p].first)], buffers[p].data(), perPair});
-        collectOverlapSamples(requests, config.exposureSamplerParameter, [&](double done) {
-            uiProgressFraction((start + span * (0.4 + 0.2 * done)) / scale);
-        });
-        for (size_t p = 0; p < pairs.size(); ++p)
-            counts[p] = requests[p].count;
-    }
-    uiProgressFraction((start + span * 0.6) / scale);
-    for (size_t p = 0; p < pairs.size(); ++p)
-        for (int32_t k = 0; k < counts[p]; ++k) {
-            buffers[p][size_t(k)].imageA = pairs[p].first;
-            buffers[p][size_t(k)].imageB = pairs[p].second;
+    const PanoImage* firstWork = n > 0 ? list[0]->workImage.get() : nullptr;
+    const bool floatingPoint = firstWork && isFloatPixelType(int32_t(firstWork->pixelType));
+
+    // The samples of every pair, drawn afresh from the same seed, thinned
+    // to the stage's maximum; empty when too few for a fit.
+    auto collect = [&](double flatStep, bool reportProgress) {
+        std::vector<std::vector<OverlapSample>> buffers(pairs.size(), std::vector<OverlapSample>(size_t(perPair)));
+        std::vector<int32_t> counts(pairs.size(), 0);
+        crtSrand(uint32_t(pairs.size()));
+        if (perPair > 0) {
+            std::vector<OverlapPairRequest> requests;
+            for (size_t p = 0; p < pairs.size(); ++p) {
+                requests.push_back(
+                    {list[size_t(pairs[p].second)], list[size_t(pairs[p].first)], buffers[p].data(), perPair});
+                requests.back().flatStep = flatStep;
+            }
+            std::function<void(double)> progress;
+            if (reportProgress)
+                progress = [&](double done) { uiProgressFraction((start + span * (0.4 + 0.2 * done)) / scale); };
+            collectOverlapSamples(requests, config.exposureSamplerParameter, progress);
+            for (size_t p = 0; p < pairs.size(); ++p)
+                counts[p] = requests[p].count;
         }
+        if (reportProgress)
+            uiProgressFraction((start + span * 0.6) / scale);
+        for (size_t p = 0; p < pairs.size(); ++p)
+            for (int32_t k = 0; k < counts[p]; ++k) {
+                buffers[p][size_t(k)].imageA = pairs[p].first;
+                buffers[p][size_t(k)].imageB = pairs[p].second;
+            }
 
-    const int32_t step = exposureThinningStep(counts, config.maxExposureSamples);
-    int64_t total = 0;
-    for (int32_t c : counts)
-        total += (c + step - 1) / step;
+        const int32_t step = exposureThinningStep(counts, config.maxExposureSamples);
+        int64_t total = 0;
+        for (int32_t c : counts)
+            total += (c + step - 1) / step;
+        std::vector<OverlapSample> samples;
+        if (total <= n + 7)
+            return samples;
+        samples.reserve(size_t(total));
+        for (size_t p = 0; p < pairs.size(); ++p)
+            for (int32_t k = 0; k < counts[p]; k += step)
+                samples.push_back(buffers[p][size_t(k)]);
+        return samples;
+    };
 
-    if (total <= n + 7) {
+    // The records of a fit from the stage's start values.
+    auto fit = [&](const std::vector<OverlapSample>& samples, bool reportProgress) {
+        std::vector<KvRegistration::ExposureParams> params(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i) {
+            KvRegistration::ExposureParams& record = params[size_t(i)];
+            const ExposureCorrection* correction = list[size_t(i)]->geometry.correction();
+            record.exposure = 1.0f;
+            record.metadataExposureValue = exposureValues[size_t(i)];
+            std::copy(kStageResponse, kStageResponse + 5, record.responseCoefficients);
+            record.vignettingEnabled = correction != nullptr;
+            for (int c = 0; c < 3; ++c) {
+                record.vignetting[c] = correction ? correction->vignetting[c] : 0.0f;
+                record.whiteBalance[c] = 1.0f;
+            }
+            record.whiteBalanceEnabled = false;
+            record.fixed = i == reference;
+        }
+        const KvRegistration::LMProgressRange range{start + 0.6 * span, progressInfo.end, scale};
+        KvRegistration::optimizePhotometric(
+            samples.data(), int32_t(samples.size()), params.data(), n, fitVignetting && n >= 2, thirdFlag,
+            floatingPoint, fitWhiteBalance && n >= 2, reportProgress ? &range : nullptr,
+            [reportProgress](double f) {
+                if (reportProgress)
+                    uiProgressFraction(f);
+            });
+        return params;
+    };
+
+    // Views shot at one exposure tell the fit nothing of the response but
+    // through the vignetting. There the samples on texture, whose detail
+    // the small copies of two views hold filtered on different grids, differ
+    // by far more than the exposures do, pull the fitted response towards
+    // a flatter curve, and the vignetting and the rows' exposures follow it:
+    // one row a percent or two under the other, the sky dark at the views'
+    // edges. Such a set is fitted on samples where the views are flat. Views
+    // of different exposures keep the textured samples, whose range of
+    // levels is what finds their response. The views' exposure values tell
+    // which kind a set is when every view has one; otherwise a first fit on
+    // all samples does.
+    const bool flatSamplesApply = !floatingPoint && n >= 2;
+    int32_t knownValues = 0;
+    double lowestValue = 0.0, highestValue = 0.0;
+    for (double ev : exposureValues)
+        if (ev != kUnknownExposureValue) {
+            lowestValue = knownValues ? std::min(lowestValue, ev) : ev;
+            highestValue = knownValues ? std::max(highestValue, ev) : ev;
+            ++knownValues;
+        }
+    const bool valuesKnown = knownValues == n;
+    const bool levelByValues = valuesKnown && highestValue - lowestValue <= kLevelExposureSpan;
+
+    const double firstStep = flatSamplesApply && levelByValues ? kFlatSampleStep : 0.0;
+    const std::vector<OverlapSample> samples = collect(firstStep, true);
+    if (samples.empty()) {
         for (InputImage* image : list) {
             if (!image->geometry.exposure)
                 image->geometry.exposure = std::make_unique<ExposureCorrection>();
@@ -198,34 +280,19 @@ void PanoramaMultiRow::fitExposures(std::vector<std::unique_ptr<PanoImage>>& sav
         }
         return;
     }
-
-    std::vector<OverlapSample> samples;
-    samples.reserve(size_t(total));
-    for (size_t p = 0; p < pairs.size(); ++p)
-        for (int32_t k = 0; k < counts[p]; k += step)
-            samples.push_back(buffers[p][size_t(k)]);
-
-    std::vector<KvRegistration::ExposureParams> params(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i) {
-        KvRegistration::ExposureParams& record = params[size_t(i)];
-        const ExposureCorrection* correction = list[size_t(i)]->geometry.correction();
-        record.exposure = 1.0f;
-        record.metadataExposureValue = exposureValues[size_t(i)];
-        std::copy(kStageResponse, kStageResponse + 5, record.responseCoefficients);
-        record.vignettingEnabled = correction != nullptr;
-        for (int c = 0; c < 3; ++c) {
-            record.vignetting[c] = correction ? correction->vignetting[c] : 0.0f;
-            record.whiteBalance[c] = 1.0f;
+    std::vector<KvRegistration::ExposureParams> params = fit(samples, true);
+    if (flatSamplesApply && !valuesKnown) {
+        float lowest = params[0].exposure, highest = params[0].exposure;
+        for (const KvRegistration::ExposureParams& record : params) {
+            lowest = std::min(lowest, record.exposure);
+            highest = std::max(highest, record.exposure);
         }
-        record.whiteBalanceEnabled = false;
-        record.fixed = i == reference;
+        if (lowest > 0.0f && std::log2(double(highest) / double(lowest)) <= kLevelExposureSpan) {
+            const std::vector<OverlapSample> flat = collect(kFlatSampleStep, false);
+            if (!flat.empty())
+                params = fit(flat, false);
+        }
     }
-    const PanoImage* firstWork = n > 0 ? list[0]->workImage.get() : nullptr;
-    const bool floatingPoint = firstWork && isFloatPixelType(int32_t(firstWork->pixelType));
-    const KvRegistration::LMProgressRange range{start + 0.6 * span, progressInfo.end, scale};
-    KvRegistration::optimizePhotometric(samples.data(), int32_t(samples.size()), params.data(), n,
-                                        fitVignetting && n >= 2, thirdFlag, floatingPoint,
-                                        fitWhiteBalance && n >= 2, &range, [](double f) { uiProgressFraction(f); });
     for (int32_t i = 0; i < n; ++i) {
         CameraGeometry& geometry = list[size_t(i)]->geometry;
         geometry.setExposure(params[size_t(i)]);

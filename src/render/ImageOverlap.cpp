@@ -138,11 +138,11 @@ bool overlapColourUsable(const float* c)
     return above >= 2 && below >= 2;
 }
 
-int32_t drawOverlapSamples(std::vector<OverlapSample>& candidates, OverlapSample* samples, int32_t& count,
-                           int32_t maxCount, double fraction)
+namespace {
+
+// How many records drawOverlapSamples draws from `total` candidates.
+int32_t drawnSampleCount(int64_t total, int32_t maxCount, double fraction)
 {
-    const int64_t total = int64_t(candidates.size());
-    count = 0;
     const double wanted = double(total) * fraction;
     int64_t target = wanted >= 0.0 ? int64_t(std::min(wanted, double(total))) : 0;
     if (target < 4) {
@@ -153,7 +153,19 @@ int32_t drawOverlapSamples(std::vector<OverlapSample>& candidates, OverlapSample
     int64_t n = std::min<int64_t>({int64_t(std::max(maxCount, 0)), target, total});
     // The generator reaches only the first crtRandMax + 1 candidates; asking
     // for more distinct ones than that would never end.
-    n = std::min<int64_t>(n, int64_t(crtRandMax) + 1);
+    return int32_t(std::min<int64_t>(n, int64_t(crtRandMax) + 1));
+}
+
+} // namespace
+
+int32_t drawOverlapSamples(std::vector<OverlapSample>& candidates, OverlapSample* samples, int32_t& count,
+                           int32_t maxCount, double fraction)
+{
+    const int64_t total = int64_t(candidates.size());
+    count = 0;
+    if (total < 4)
+        return 0;
+    const int64_t n = drawnSampleCount(total, maxCount, fraction);
     for (int64_t i = 0; i < n; ++i) {
         int64_t k = crtRand() % total;
         while (candidates[size_t(k)].radiusA < 0.0)
@@ -199,10 +211,29 @@ struct PairMapping {
 
     int32_t rows() const { return usable ? std::max(a->height, 0) : 0; }
 
-    // The candidates of row j of A, in column order. B's kernel table must
-    // be bilinear already.
-    void mapRow(int32_t j, std::vector<OverlapSample>& found)
+    // Whether A's 8-bit colour at (k, j) differs from none of its
+    // neighbours' by more than step in any channel.
+    bool flatAt(int32_t k, int32_t j, double step) const
     {
+        const uint8_t* centre = a->getRow(j) + 4 * size_t(k);
+        const int32_t limit = int32_t(std::lround(step * 255.0));
+        for (int32_t y = std::max(j - 1, 0); y <= std::min(j + 1, a->height - 1); ++y) {
+            const uint8_t* row = a->getRow(y);
+            for (int32_t x = std::max(k - 1, 0); x <= std::min(k + 1, a->width - 1); ++x)
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(int32_t(row[4 * size_t(x) + size_t(c)]) - int32_t(centre[c])) > limit)
+                        return false;
+        }
+        return true;
+    }
+
+    // The candidates of row j of A, in column order, and per candidate
+    // whether A is flat round it (with flatStep above 0 and an 8-bit A;
+    // otherwise every candidate counts as flat). B's kernel table must be
+    // bilinear already.
+    void mapRow(int32_t j, double flatStep, std::vector<OverlapSample>& found, std::vector<uint8_t>& flat)
+    {
+        const bool measure = flatStep > 0.0 && a->pixelType == kPixelRgba8;
         const uint8_t* row = a->getRow(j);
         for (int32_t k = 0; k < a->width; ++k) {
             if (!circleA->inside(k, j))
@@ -247,6 +278,7 @@ struct PairMapping {
             s.floatA = floatA;
             s.floatB = floatB;
             found.push_back(s);
+            flat.push_back(!measure || flatAt(k, j, flatStep) ? 1 : 0);
         }
     }
 };
@@ -280,11 +312,13 @@ void collectOverlapSamples(std::vector<OverlapPairRequest>& requests, double fra
         // row-major order, so that the draw picks the same samples with any
         // number of workers.
         std::vector<std::vector<OverlapSample>> rowCandidates(size_t(rowStart.back()));
+        std::vector<std::vector<uint8_t>> rowFlat(size_t(rowStart.back()));
         vdr::mainPool.loop(
             0, rowStart.back(),
             [&](int r) {
                 const size_t q = size_t(std::upper_bound(rowStart.begin(), rowStart.end(), r) - rowStart.begin()) - 1;
-                mappings[q]->mapRow(r - rowStart[q], rowCandidates[size_t(r)]);
+                mappings[q]->mapRow(r - rowStart[q], requests[first + q].flatStep, rowCandidates[size_t(r)],
+                                    rowFlat[size_t(r)]);
             },
             vdr::LoopInterleaved, nullptr, 0, 0, 0);
         for (size_t q = first; q < last; ++q) {
@@ -293,15 +327,33 @@ void collectOverlapSamples(std::vector<OverlapPairRequest>& requests, double fra
             size_t total = 0;
             for (size_t r = from; r < to; ++r)
                 total += rowCandidates[r].size();
-            std::vector<OverlapSample> candidates;
+            std::vector<OverlapSample> candidates, flat;
             candidates.reserve(total);
             for (size_t r = from; r < to; ++r) {
+                for (size_t i = 0; i < rowCandidates[r].size(); ++i)
+                    if (rowFlat[r][i])
+                        flat.push_back(rowCandidates[r][i]);
                 candidates.insert(candidates.end(), rowCandidates[r].begin(), rowCandidates[r].end());
                 rowCandidates[r] = {};
+                rowFlat[r] = {};
             }
-            if (mappings[q - first]->usable)
+            if (!mappings[q - first]->usable)
+                continue;
+            // Where A is textured, the small copies of the two images hold
+            // its detail filtered on different grids, so the colours of one
+            // point differ by far more than the exposures do. The flat
+            // candidates give the pair the records it would have drawn
+            // from all of them when they are enough; a pair with fewer
+            // keeps its textured ones rather than lose its records.
+            const int32_t wanted = drawnSampleCount(int64_t(candidates.size()), request.maxCount, fraction);
+            if (request.flatStep > 0.0 && flat.size() < candidates.size() && flat.size() >= 4 &&
+                flat.size() >= size_t(wanted)) {
+                drawOverlapSamples(flat, request.samples, request.count, wanted, 1.0);
+                request.candidates = int32_t(std::min<size_t>(candidates.size(), INT32_MAX));
+            } else {
                 request.candidates =
                     drawOverlapSamples(candidates, request.samples, request.count, request.maxCount, fraction);
+            }
         }
     }
 }

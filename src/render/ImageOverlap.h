@@ -54,6 +54,12 @@ struct OverlapPairRequest {
     // collectOverlapSamples).
     int32_t count = 0;
     int32_t candidates = 0;
+    // Above 0: the samples come from the candidates whose 8-bit colour in A
+    // differs from none of its eight neighbours' by more than this (0..1,
+    // in any channel), as long as those are enough for the records the
+    // pair would draw from all of its candidates; fewer keep every
+    // candidate. 0 draws from every candidate.
+    double flatStep = 0.0;
 };
 
 // collectOverlapSamples for every request in turn, with the same samples

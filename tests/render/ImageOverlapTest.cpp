@@ -215,6 +215,54 @@ TEST(ImageOverlap, ManyPairsDrawWhatOnePairAtATimeDraws)
     EXPECT_EQ(reported, (std::vector<double>{0.0, 8.0 / 14.0}));
 }
 
+// Columns [0, texturedColumns) of the 64 x 48 thumbnail carry a
+// checkerboard 40 levels deep in blue; the rest keep the gentle pattern.
+void textureThumbnail(vdr::InputImage& input, int32_t texturedColumns)
+{
+    vdr::PanoImage& t = *input.thumbnail;
+    for (int32_t y = 0; y < t.height; ++y) {
+        uint8_t* row = t.getRow(y);
+        for (int32_t x = 0; x < std::min(texturedColumns, t.width); ++x)
+            row[4 * x] = uint8_t((x + y) % 2 ? 140 : 100);
+    }
+}
+
+// With a flatness step the pair draws its samples where A is flat, as many
+// as it would draw from all of its candidates; where the flat candidates
+// are too few for that, from all of them. Candidates are counted as ever.
+TEST(ImageOverlap, FlatStepDrawsWhereTheFirstImageIsFlat)
+{
+    const struct {
+        const char* name;
+        double flatStep;
+        int32_t texturedColumns;
+        bool onlyFlat;
+    } cases[] = {{"no step", 0.0, 32, false},
+                 {"half textured", 10.0 / 255.0, 32, true},
+                 {"a few flat columns", 10.0 / 255.0, 61, false},
+                 {"all flat", 10.0 / 255.0, 0, true}};
+    for (const auto& c : cases) {
+        auto a = image(0, 0);
+        auto b = image(0, 0);
+        textureThumbnail(*a, c.texturedColumns);
+        textureThumbnail(*b, c.texturedColumns);
+        std::vector<OverlapSample> out(200);
+        std::vector<vdr::OverlapPairRequest> requests{{b.get(), a.get(), out.data(), 200}};
+        requests[0].flatStep = c.flatStep;
+        vdr::crtSrand(3);
+        vdr::collectOverlapSamples(requests, 0.5);
+        EXPECT_EQ(requests[0].candidates, 64 * 48) << c.name;
+        EXPECT_EQ(requests[0].count, 200) << c.name;
+        int32_t textured = 0;
+        for (int32_t i = 0; i < requests[0].count; ++i)
+            textured += std::fabs(out[size_t(i)].colourA[0] - 120 / 255.0f) > 1e-6f;
+        if (c.onlyFlat)
+            EXPECT_EQ(textured, 0) << c.name;
+        else
+            EXPECT_GT(textured, 0) << c.name;
+    }
+}
+
 TEST(ImageOverlap, OverlapTests)
 {
     auto a = image(0, 0);
