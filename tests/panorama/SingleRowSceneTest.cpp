@@ -274,6 +274,17 @@ double stripPsnr(const Picture& s, double F, bool circle, int32_t margin, int32_
     for (int32_t y = 1; y + 1 < s.h; ++y)
         if (rowMean[size_t(y - 1)] - rowMean[size_t(y + 1)] > rowMean[size_t(horizon - 1)] - rowMean[size_t(horizon + 1)])
             horizon = y;
+    // The horizon fades over a quarter of a degree, several rows of a
+    // larger strip: its middle is the mean row of the step where it is at
+    // least half as steep as at its steepest.
+    const auto stepAt = [&](int32_t y) { return rowMean[size_t(y - 1)] - rowMean[size_t(y + 1)]; };
+    const double steepest = stepAt(horizon);
+    double weight = 0.0, moment = 0.0;
+    for (int32_t y = horizon; y >= 1 && stepAt(y) >= 0.5 * steepest; --y)
+        weight += stepAt(y), moment += stepAt(y) * y;
+    for (int32_t y = horizon + 1; y + 1 < s.h && stepAt(y) >= 0.5 * steepest; ++y)
+        weight += stepAt(y), moment += stepAt(y) * y;
+    const double middle = weight > 0.0 ? moment / weight : horizon;
     if (horizonRow)
         *horizonRow = horizon;
     const double reach = 2.0 * kPi * F;
@@ -282,7 +293,7 @@ double stripPsnr(const Picture& s, double F, bool circle, int32_t margin, int32_
         return truthCorrelation(s, F, x0, y0, step, rowFrom, rowTo, margin);
     };
     double bestX = 0.0, best = -2.0;
-    const double y0 = -horizon - 0.5;
+    const double y0 = -middle - 0.5;
     for (double x0 = 0.0; x0 < reach; x0 += 1.0)
         if (const double c = correlation(x0, y0, 3, probe - 3, probe + 3); c > best)
             best = c, bestX = x0;
@@ -292,6 +303,13 @@ double stripPsnr(const Picture& s, double F, bool circle, int32_t margin, int32_
         for (double dx = -2.0; dx <= 2.0; dx += 0.5)
             if (const double c = correlation(cx + dx, y0 + dy, 4, margin, s.h - margin - 1); c > best)
                 best = c, bestX = cx + dx, bestY = y0 + dy;
+    // The half-pixel grid leaves the fit up to a quarter of a pixel off,
+    // which a textured strip's figure feels: refined on a finer one.
+    const double gx = bestX, gy = bestY;
+    for (double dy = -0.5; dy <= 0.5; dy += 0.125)
+        for (double dx = -0.5; dx <= 0.5; dx += 0.125)
+            if (const double c = correlation(gx + dx, gy + dy, 4, margin, s.h - margin - 1); c > best)
+                best = c, bestX = gx + dx, bestY = gy + dy;
     if (heightDrift) {
         const int32_t top = horizon + 6, band = (s.h - margin - top) / 4;
         const auto bestOffset = [&](int32_t rowFrom) {
@@ -457,6 +475,47 @@ protected:
 };
 
 std::wstring SingleRowScene::folder;
+
+// The strip measure on the scene itself: the level cylinder seen from an
+// origin a fraction of a pixel off the measure's grids, at the radius of
+// the 320-pixel views' strip and at that of 1600-pixel views, scores as the
+// faithful strip it is. The horizon's quarter of a degree fades over 2 rows
+// of the smaller strip and over 12 of the larger; a fit that starts from
+// the fade's steepest row, its top, and searches 3 rows round it misses
+// the larger strip's horizon and scores the scene itself at 34 dB, no more
+// than the 1600-pixel views' stitch scored (41.6 fitted from the fade's
+// middle, against 38.6 of the multi-row stitch).
+TEST(SingleRowStripMeasure, TheSceneItselfScoresAsAFaithfulStripOfAnySize)
+{
+    if (korvane::test::kSanitized)
+        GTEST_SKIP() << "only the test's own measure runs: the release run covers it";
+    struct Case {
+        const char* name;
+        double F;         // the cylinder's radius, pixels
+        int32_t w, h;     // the strip's size
+        double ox, oy;    // the yaw and height of its column 0 and row 0, in pixels of the cylinder
+    };
+    const Case cases[] = {
+        {"320-pixel views", 277.0, 600, 226, 431.3, -40.35},
+        {"1600-pixel views", 1385.0, 600, 360, 2291.7, -120.4},
+    };
+    for (const Case& c : cases) {
+        Picture strip;
+        strip.w = c.w;
+        strip.h = c.h;
+        strip.bgr.resize(size_t(c.w) * size_t(c.h) * 3);
+        strip.covered.assign(size_t(c.w) * size_t(c.h), 1);
+        for (int32_t y = 0; y < c.h; ++y)
+            for (int32_t x = 0; x < c.w; ++x) {
+                const std::array<double, 3> t = cylinderTruth(c.F, x + c.ox, y + c.oy);
+                for (int ch = 0; ch < 3; ++ch)
+                    strip.bgr[(size_t(y) * size_t(c.w) + size_t(x)) * 3 + size_t(ch)] = float(t[size_t(ch)]);
+            }
+        const double db = stripPsnr(strip, c.F, false, 6);
+        std::printf("the scene as a strip of %s: %.2f dB\n", c.name, db);
+        EXPECT_GT(db, 45.0) << c.name;
+    }
+}
 
 // Twelve views 30 degrees apart, tilted 15 degrees down, with half the
 // light lost at the corners. The first estimate, at the photos' focal
