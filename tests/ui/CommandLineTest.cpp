@@ -1362,16 +1362,16 @@ TEST_F(CommandLineProgram, AnInterruptedRunLeavesNoFileBehind)
     struct Case {
         const char* name;
         int signal, exitCode;
-        // When the signal is sent: after a time, or once the standard error
-        // holds a text, or once the output's temporary is there.
-        int afterMilliseconds;
+        // When the signal is sent: once the standard error holds a text, or
+        // once the output's temporary is there (a quiet machine runs the
+        // whole stitch within a second, so no time is sure to fall inside).
         const char* progress;
         bool temporaryMade;
     };
     const Case cases[] = {
-        {"SIGTERM after 1 s", SIGTERM, 143, 1000, nullptr, false},
-        {"SIGHUP while aligning", SIGHUP, 129, 0, "Bilder ausrichten...", false},
-        {"SIGINT while the output is written", SIGINT, 130, 0, nullptr, true},
+        {"SIGTERM while blending", SIGTERM, 143, "Überblenden/Rendern...", false},
+        {"SIGHUP while aligning", SIGHUP, 129, "Bilder ausrichten...", false},
+        {"SIGINT while the output is written", SIGINT, 130, nullptr, true},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -1396,8 +1396,6 @@ TEST_F(CommandLineProgram, AnInterruptedRunLeavesNoFileBehind)
         clock.start();
         const auto due = [&] {
             err += process.readAllStandardError();
-            if (c.afterMilliseconds > 0)
-                return clock.elapsed() >= c.afterMilliseconds;
             if (c.progress)
                 return err.contains(c.progress);
             return !QDir(out).entryList({QStringLiteral(".p.jpg.tmp-*")}, QDir::Files | QDir::Hidden).isEmpty();

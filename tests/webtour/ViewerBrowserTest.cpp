@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -382,7 +383,9 @@ TEST_F(ViewerBrowser, DrivenPagesRunEveryControlWithoutErrorAndHoldEveryToolbarB
         for (const std::string& id : buttons)
             EXPECT_NE(d.find("data-korva-id=\"" + id + "\""), std::string::npos) << id;
         EXPECT_EQ(d.find("data-korva-id=\"compass\"") != std::string::npos, !p.flat);
-        EXPECT_NE(d.find(p.flat ? "zoom_tiles/zoom_t_1_1_1.jpg" : "_t_1f_1_1.jpg"), std::string::npos)
+        // At whichever level the driven controls left the view.
+        EXPECT_TRUE(std::regex_search(d, std::regex(p.flat ? "zoom_tiles/zoom_t_[0-9]+_1_1\\.jpg"
+                                                          : "_t_[0-9]+f_1_1\\.jpg")))
             << "the tile names expanded";
         // The thumbnails of the tour of two open at the start where the
         // page asks for it; a gallery of one, or one not asked to, stays shut.
