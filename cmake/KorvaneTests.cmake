@@ -17,8 +17,9 @@ set(KORVANE_TSAN_FOLDERS image threading panorama interpolation matching render)
 # kind: the one-row multi-row alignment and stitch, the single-row pair
 # search and one single-row stitch of five views, one unattended single-row
 # row, one tone scene, and of the hard sets the lens fit and the barely
-# overlapping views. The image-fidelity scenes (fused brackets, the ring of
-# ninety views, the vignetted sky, the two-row ring's exposure, the
+# overlapping views; the bracketed ring of a photograph is left out with
+# the sphere's bracketed rows. The image-fidelity scenes (fused brackets,
+# the ring of ninety views, the vignetted sky, the two-row ring's exposure, the
 # single-row scenes) measure pixels on the same stitch, whose threads the
 # kept cases already run. The release run keeps every case, the
 # AddressSanitizer run all but the few left to release below. The hotspot
@@ -27,7 +28,7 @@ set(KORVANE_TSAN_FOLDERS image threading panorama interpolation matching render)
 # lengths: the check runs on one thread, and its alignment of eight level
 # views is the lens fit's of ten.
 set(KORVANE_TSAN_SKIP_panorama
-    "*/TwoRows:*/twoRows:*/oneRow:*/oneRowHalfScale:Views/MultiRowAlignment.RepeatedStages*:Views/MultiRowAlignment.Links*:Views/MultiRowAlignment.ASourceThatCannotBeRead*:MultiRowModel.LinkingNever*:SingleRowViews.FeatureRoute*:SingleRowViews.OverlapSearch*:SingleRowViews.Vignetting*:SingleRowViews.FocalSearchWithout*:SingleRowViews.SmallOverlap*:SingleRowFeatureAlign.LargeWorkImages*:SingleRowStitch.ACancelAtEveryStep*:SingleRowStitch.StoredTiles*:SingleRowStitch.AProjectReload*:SingleRowStitch.AFullCircleClosesWithAnOverlap*:SingleRowStitch.AFailedPairStep*:SingleRowStitch.RollBacksAboveStageSeven*:SingleRowStitch.SixteenBit*:SingleRowStitch.TheDetailTool*:SingleRowStitch.ACancelDuringTheExposure*:SingleRowEndToEnd.*:SingleRowProject.*:MultiRowProject.*:*SingleRowUnattended.*/Level*:*SingleRowUnattended.*/Down*:*SingleRowUnattended.*/TwoApart:MultiRowHardSets.Bracketed*:MultiRowHardSets.TheCheckFails*:*/MultiRowCollapse.*/wrongExifFocal:*/MultiRowStitchTone.*/vignetted:HotspotSetTest.BitmapsUpToTheLimit*:HotspotSetTest.DamagedAnimationRecords*:FusedBrackets.*:MultiRowHorizon.*:MultiRowVignetting.*:*/RingExposure.*:SingleRowScene.*")
+    "*/TwoRows:*/twoRows:*/oneRow:*/oneRowHalfScale:Views/MultiRowAlignment.RepeatedStages*:Views/MultiRowAlignment.Links*:Views/MultiRowAlignment.ASourceThatCannotBeRead*:MultiRowModel.LinkingNever*:SingleRowViews.FeatureRoute*:SingleRowViews.OverlapSearch*:SingleRowViews.Vignetting*:SingleRowViews.FocalSearchWithout*:SingleRowViews.SmallOverlap*:SingleRowFeatureAlign.LargeWorkImages*:SingleRowStitch.ACancelAtEveryStep*:SingleRowStitch.StoredTiles*:SingleRowStitch.AProjectReload*:SingleRowStitch.AFullCircleClosesWithAnOverlap*:SingleRowStitch.AFailedPairStep*:SingleRowStitch.RollBacksAboveStageSeven*:SingleRowStitch.SixteenBit*:SingleRowStitch.TheDetailTool*:SingleRowStitch.ACancelDuringTheExposure*:SingleRowEndToEnd.*:SingleRowProject.*:MultiRowProject.*:*SingleRowUnattended.*/Level*:*SingleRowUnattended.*/Down*:*SingleRowUnattended.*/TwoApart:MultiRowHardSets.Bracketed*:*/MultiRowPhotoRing.*:MultiRowHardSets.TheCheckFails*:*/MultiRowCollapse.*/wrongExifFocal:*/MultiRowStitchTone.*/vignetted:HotspotSetTest.BitmapsUpToTheLimit*:HotspotSetTest.DamagedAnimationRecords*:FusedBrackets.*:MultiRowHorizon.*:MultiRowVignetting.*:*/RingExposure.*:SingleRowScene.*")
 
 # The render folder's picture of inserted graphics on a whole panorama
 # (two 2000 x 1000 images) adds nothing under ThreadSanitizer: its

@@ -104,6 +104,27 @@ void assignStackNumbers(const std::vector<const MatchingImgPair*>& pairs, std::v
             numbers[i] = next++;
 }
 
+bool differentBrackets(const InputImages& images, int32_t a, int32_t b)
+{
+    const int32_t first = images[static_cast<size_t>(a)]->exifBracket;
+    const int32_t second = images[static_cast<size_t>(b)]->exifBracket;
+    return first >= 0 && second >= 0 && first != second;
+}
+
+bool coversTheFrame(const MatchingImgPair& pair)
+{
+    if (pair.controlPoints.empty())
+        return false;
+    double minX = pair.size1.x, minY = pair.size1.y, maxX = 0.0, maxY = 0.0;
+    for (const ControlPoint& p : pair.controlPoints) {
+        minX = std::min(minX, p.x1);
+        maxX = std::max(maxX, p.x1);
+        minY = std::min(minY, p.y1);
+        maxY = std::max(maxY, p.y1);
+    }
+    return 2.0 * (maxX - minX) >= pair.size1.x && 2.0 * (maxY - minY) >= pair.size1.y;
+}
+
 bool spreadCheck(const MatchingImgPair& pair)
 {
     int32_t minX1 = pair.size1.x, minY1 = pair.size1.y, maxX1 = 0, maxY1 = 0;
@@ -420,6 +441,14 @@ int32_t ImageMatch::matchImages(const GridAlign* grid, const hdr::PanoHdrPropert
         pair->referenceCount = static_cast<int32_t>(c);
         pair->areaFilter(maxPairPoints);
         pair->stackPair = pair->isStackPair() ? 1 : 0;
+        // Frames of two Exif brackets were shot at two camera places, but
+        // for a bracket shot again at one place. Points that barely move
+        // between them in one patch of the frame are a repeated structure
+        // (a treetop, a window) met at about the same place in two views:
+        // taken as a stack link, they would lay one camera place onto the
+        // other. One view shot twice matches all over the frame.
+        if (pair->stackPair && differentBrackets(*images, pair->index1, pair->index2) && !coversTheFrame(*pair))
+            return;
         made[static_cast<size_t>(t)] = std::move(pair);
     };
     ThreadPool::ProgressFn report;

@@ -86,6 +86,13 @@ void assignStackNumbers(const ImagePairsList& pairs, std::vector<int32_t>& numbe
                         bool unused);
 void assignStackNumbers(const std::vector<const MatchingImgPair*>& pairs, std::vector<int32_t>& numbers,
                         int32_t imageCount, bool unused);
+// True when images a and b were shot in two different brackets of an Exif
+// exposure series (InputImage::exifBracket), as a rule at two camera
+// places.
+bool differentBrackets(const InputImages& images, int32_t a, int32_t b);
+// True when the pair's control points span at least half the first
+// image's width and half its height.
+bool coversTheFrame(const MatchingImgPair& pair);
 // The spread test of an accepted pair's control points.
 bool spreadCheck(const MatchingImgPair& pair);
 

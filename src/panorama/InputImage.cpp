@@ -63,7 +63,7 @@ InputImage::InputImage(const InputImage& other)
     : optimizeFlags(other.optimizeFlags), extraFlags(other.extraFlags), lensGroup(other.lensGroup),
       spareInt2(other.spareInt2), spareFlag1(other.spareFlag1), spareFlag2(other.spareFlag2), mask(other.mask),
       loadStatus(other.loadStatus), loadFailure(other.loadFailure), metadata(other.metadata), stackIndex(other.stackIndex),
-      stackMember(other.stackMember), captureOrder(other.captureOrder)
+      stackMember(other.stackMember), exifBracket(other.exifBracket), captureOrder(other.captureOrder)
 {
     keypoints.assign(other.keypoints);
     geometry = other.geometry;

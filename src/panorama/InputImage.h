@@ -124,6 +124,12 @@ public:
     // Stack or bracket the image belongs to (-1 none) and its place there.
     int32_t stackIndex = -1;
     int32_t stackMember = 0;
+    // The bracket of the Exif exposure series the image was shot in, -1
+    // when the set is no such series. Unlike stackIndex it stays when the
+    // stacks are grouped by geometry: two brackets are as a rule shot at two
+    // camera places, so a match between them that claims one view needs
+    // more than a patch of points.
+    int32_t exifBracket = -1;
     // Place in capture order, -1 when unknown.
     int32_t captureOrder = -1;
     bool selected = false;

@@ -38,6 +38,8 @@ bool InputImages::detectBrackets(int32_t& bracketCount, int32_t& exposuresPerBra
     bracketCount = 0;
     exposuresPerBracket = 1;
     clearStacks(*this);
+    for (InputImage* image : *this)
+        image->exifBracket = -1;
     std::vector<InputImage*> v(begin(), end());
     std::vector<double> evs;
     auto evOf = [](InputImage* image) { return exposureValueOf(image); };
@@ -113,6 +115,7 @@ bool InputImages::detectBrackets(int32_t& bracketCount, int32_t& exposuresPerBra
             InputImage* image = v[static_cast<size_t>(m * levelCount + p)];
             image->stackIndex = m;
             image->stackMember = p;
+            image->exifBracket = m;
             largest = std::max(largest, p);
         }
     exposuresPerBracket = largest + 1;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "matching/ImageMatch.h"
 #include "panorama/InputImage.h"
 #include "registration/GridAlign.h"
 
@@ -68,6 +69,38 @@ TEST(ImageStacks, DetectsFiveBracketsOfThree)
         EXPECT_EQ(shots.list[i]->stackIndex, static_cast<int32_t>(i / 3)) << i;
         EXPECT_EQ(shots.list[i]->stackMember, static_cast<int32_t>(i % 3)) << i; // capture order
     }
+}
+
+// The bracket of the Exif series stays with each image when the stacks are
+// numbered anew, and tells the frames of two camera places apart; a set
+// that is no series afterwards has none.
+TEST(ImageStacks, TheExifBracketTellsTwoCameraPlacesApart)
+{
+    Shots shots;
+    int t = 0;
+    for (int position = 0; position < 5; ++position) {
+        for (double ev : {0.0, -2.0, 2.0})
+            shots.add(ev, t++);
+        t += 2;
+    }
+    int32_t brackets = 0, perBracket = 0;
+    ASSERT_TRUE(shots.list.detectBrackets(brackets, perBracket));
+    for (size_t i = 0; i < shots.list.size(); ++i) {
+        EXPECT_EQ(shots.list[i]->exifBracket, static_cast<int32_t>(i / 3)) << i;
+        shots.list[i]->stackIndex = -1; // as a grouping by geometry that found no stack leaves it
+    }
+    struct Case {
+        int32_t a, b;
+        bool apart;
+    };
+    for (const Case& c : {Case{0, 1, false}, Case{1, 2, false}, Case{0, 3, true}, Case{5, 14, true}})
+        EXPECT_EQ(vdr::KvMatching::differentBrackets(shots.list, c.a, c.b), c.apart) << c.a << " " << c.b;
+
+    shots.add(0.0, t); // a sixth frame at 0 EV: no longer a series
+    ASSERT_FALSE(shots.list.detectBrackets(brackets, perBracket));
+    for (InputImage* image : shots.list)
+        EXPECT_EQ(image->exifBracket, -1);
+    EXPECT_FALSE(vdr::KvMatching::differentBrackets(shots.list, 0, 3));
 }
 
 TEST(ImageStacks, LevelsKeepTheirFirstValue)

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -283,13 +284,19 @@ protected:
         sub = folder + name + L"/";
         vdr::platform::makePrivateFolder(sub);
         files = writeShots(shots, sub, focal35);
+        alignFiles(shots.size());
+    }
+
+    // The same for the views already written to `files`.
+    void alignFiles(size_t count)
+    {
         options.pixelType = vdr::kPixelRgba8;
         options.fillGaps = 0;
         options.outputScale = 1.0;
         panorama = std::make_unique<vdr::PanoramaMultiRow>(L"hard", 1, &state, &options, &metadata,
                                                            vdr::PanoramaMultiRow::PreviewCallback{});
         ASSERT_TRUE(panorama->loadImages(files, true, nullptr, -1, true));
-        ASSERT_EQ(panorama->images.size(), shots.size());
+        ASSERT_EQ(panorama->images.size(), count);
         vdr::applyExifFocalLength(options, metadata, true);
         panorama->alignImages(true, true, false, false, true, false, false);
         ASSERT_EQ(state.stage, 10);
@@ -659,6 +666,169 @@ TEST_F(MultiRowHardSets, AStackLaidOnAnotherByAFalseLinkFailsTheCheckNamingTheVi
     for (const std::wstring& file : files)
         named += broken.message.find(file + L" ") != std::wstring::npos ? 1 : 0;
     EXPECT_EQ(named, 2u) << narrow(broken.message);
+}
+
+// A landscape photograph wrapped round the horizon: over half the circle,
+// and mirrored over the other half so that the seam continues. It brings
+// what real views have and the textured sphere lacks: treetops and
+// ridges that repeat, a flat sky, soft detail. Rows are the tangent of the
+// elevation, the level line a little above the middle.
+class WrappedPhoto {
+public:
+    // pixelsPerRadian: the photograph's scale on the cylinder.
+    bool load(const std::wstring& path, double pixelsPerRadian)
+    {
+        const QImage source(QString::fromStdWString(path));
+        if (source.isNull())
+            return false;
+        const int w = int(std::lround(pixelsPerRadian * 180.0 * degree));
+        image_ = source.scaledToWidth(w, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+        radius_ = pixelsPerRadian;
+        level_ = image_.height() * 0.36;
+        for (int i = 0; i < 256; ++i) {
+            const double v = i / 255.0;
+            linear_[size_t(i)] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        }
+        return true;
+    }
+
+    // Linear R, G, B of the unit direction d (x right, y down, z forward),
+    // bilinear.
+    void colour(const double* d, double* rgb) const
+    {
+        const int w = image_.width(), h = image_.height();
+        double a = std::atan2(d[0], d[2]);
+        if (a < 0.0)
+            a += 360.0 * degree;
+        double u = a * radius_;
+        if (u >= w)
+            u = 2.0 * w - u;
+        u = std::clamp(u - 0.5, 0.0, w - 1.001);
+        const double v = std::clamp(d[1] / std::hypot(d[0], d[2]) * radius_ + level_ - 0.5, 0.0, h - 1.001);
+        const int x0 = std::min(int(u), w - 2), y0 = std::min(int(v), h - 2);
+        const double fx = u - x0, fy = v - y0;
+        const QRgb* top = reinterpret_cast<const QRgb*>(image_.constScanLine(y0)) + x0;
+        const QRgb* bottom = reinterpret_cast<const QRgb*>(image_.constScanLine(y0 + 1)) + x0;
+        const auto mix = [&](int (*channel)(QRgb)) {
+            const double upper = linear_[size_t(channel(top[0]))] * (1 - fx) + linear_[size_t(channel(top[1]))] * fx;
+            const double lower =
+                linear_[size_t(channel(bottom[0]))] * (1 - fx) + linear_[size_t(channel(bottom[1]))] * fx;
+            return upper * (1 - fy) + lower * fy;
+        };
+        rgb[0] = mix(qRed);
+        rgb[1] = mix(qGreen);
+        rgb[2] = mix(qBlue);
+    }
+
+private:
+    QImage image_;
+    double radius_ = 0.0, level_ = 0.0;
+    std::array<double, 256> linear_{};
+};
+
+// A camera's response to linear light times 2^ev: a shoulder below white,
+// clipped at white, through the sRGB curve.
+uint8_t cameraByte(double linear, double ev)
+{
+    double v = linear * std::exp2(ev);
+    v = v < 0.8 ? v : 0.8 + 0.2 * std::tanh((v - 0.8) / 0.2);
+    v = std::clamp(v, 0.0, 1.0);
+    v = v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055;
+    return uint8_t(std::lround(255.0 * v));
+}
+
+struct PhotoRingCase {
+    const char* name;
+    // The photograph's scale against the views': below 1 its detail is
+    // softer than theirs, as in views cut from a spherical photograph.
+    double sharpness;
+};
+
+class MultiRowPhotoRing : public MultiRowHardSets, public ::testing::WithParamInterface<PhotoRingCase> {};
+
+// Eight positions 45 degrees apart at -5 degrees pitch, each shot at 0, -2
+// and +2 EV one after the other, JPEG files with their Exif exposure
+// times. A treetop that the scene repeats at about the same place of the
+// views of two positions two steps apart matched as a patch of points that
+// barely move; taken for two frames of one stack, it laid three stacks
+// onto others (the same ring at twice the view size passed the check: the
+// links it was left with agreed). Every frame must lie within a tenth of a
+// degree of its place and the check must pass.
+TEST_P(MultiRowPhotoRing, BracketedRingOfAPhotographLaysEveryStackInItsPlace)
+{
+    const PhotoRingCase& c = GetParam();
+    const std::wstring photoPath = L"/usr/share/backgrounds/aitzgorri_by_Aitzol_Berasategi.jpg";
+    constexpr int32_t w = 512, h = 384;
+    constexpr double fov = 69.0;
+    const double f = w * 0.5 / std::tan(fov * 0.5 * degree);
+    WrappedPhoto photo;
+    if (!photo.load(photoPath, f * c.sharpness))
+        GTEST_SKIP() << "the photograph " << narrow(photoPath) << " (Debian package lomiri-wallpapers) is missing";
+    std::vector<Shot> shots;
+    int32_t second = 0;
+    for (int k = 0; k < 8; ++k) {
+        for (double ev : {0.0, -2.0, 2.0})
+            shots.push_back({{8.7 + 45.0 * k, -5.0, 0.0, fov}, ev, second++, 0.0});
+        second += 2;
+    }
+    sub = folder + L"photo-" + std::wstring(c.name, c.name + std::strlen(c.name)) + L"/";
+    vdr::platform::makePrivateFolder(sub);
+    for (size_t k = 0; k < shots.size(); ++k) {
+        const Shot& s = shots[k];
+        korvane::test::JpegContent jpeg;
+        jpeg.width = w;
+        jpeg.height = h;
+        jpeg.quality = 85;
+        jpeg.pixels.resize(size_t(w) * size_t(h) * 3);
+        double r[9];
+        korvane::test::rotation(s.view, r);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                double d[3], rgb[3];
+                korvane::test::pixelRay(r, f, w, h, x, y, d);
+                photo.colour(d, rgb);
+                for (size_t ch = 0; ch < 3; ++ch)
+                    jpeg.pixels[(size_t(y) * size_t(w) + size_t(x)) * 3 + ch] = cameraByte(rgb[ch], s.ev);
+            }
+        ExifFields exif;
+        exif.exposureNumerator = uint32_t(std::lround(std::exp2(s.ev + 4.0)));
+        exif.exposureDenominator = 1600;
+        exif.second = s.second;
+        exif.focal35 = uint32_t(std::lround(18.0 / std::tan(fov * 0.5 * degree)));
+        jpeg.app1.push_back(korvane::test::exifPayload(exif));
+        wchar_t name[32];
+        std::swprintf(name, 32, L"IMG_%04zu.jpg", k + 1);
+        files.push_back(sub + name);
+        ASSERT_TRUE(korvane::test::writeBytes(files.back(), korvane::test::encodeJpeg(jpeg)));
+    }
+    alignFiles(shots.size());
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(panorama->hdrProperties.bracketSetCount, 8);
+    EXPECT_EQ(failure.reason, vdr::AlignmentFailure::kNone) << narrow(failure.detail);
+    ASSERT_EQ(panorama->selectedImages.size(), shots.size());
+    const std::vector<double> errors = orientationErrors(fittedViews(), truthOf(shots));
+    for (size_t k = 0; k < errors.size(); ++k)
+        EXPECT_LE(errors[k], 0.1) << "frame " << k % 3 << " of the stack at " << shots[k].view.yaw << " degrees";
+    RecordProperty("rmsDegrees", std::to_string(orientationRms(fittedViews(), truthOf(shots))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Photo, MultiRowPhotoRing,
+                         ::testing::Values(PhotoRingCase{"halfDetail", 0.5}),
+                         [](const ::testing::TestParamInfo<PhotoRingCase>& info) { return info.param.name; });
+
+// Two brackets shot at one camera place, as for a scene that moved during
+// the first: their frames show one view, and the matches between the two
+// brackets, all over the frame, join them into one stack.
+TEST_F(MultiRowHardSets, TwoBracketsAtOnePlaceFormOneStack)
+{
+    std::vector<Shot> shots = row(2, 0.0, fovOf35mm(24.0), {-2.0, 0.0, 2.0});
+    align(shots, 24, L"one-place");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(failure.reason, vdr::AlignmentFailure::kNone) << narrow(failure.detail);
+    ASSERT_EQ(panorama->selectedImages.size(), shots.size()) << "every frame joins the panorama";
+    const std::vector<PinholeView> fitted = fittedViews();
+    for (size_t k = 1; k < shots.size(); ++k)
+        EXPECT_LE(korvane::test::angleBetweenDegrees(rotationOf(fitted[0]), rotationOf(fitted[k])), 0.05) << k;
 }
 
 // A large image that belongs to no panorama among the views of a ring: it
