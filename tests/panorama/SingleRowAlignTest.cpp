@@ -27,6 +27,10 @@
 #include "support/SphereNoise.h"
 #include "support/TestEnvironment.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names (the views' sizes of the other single-row tests among them).
+namespace singlerowaligntest {
+
 namespace {
 
 using vdr::PanoImage;
@@ -659,3 +663,5 @@ TEST_F(SingleRowViews, FocalSearchWithoutAScoredPositionKeepsTheFocalLength)
 }
 
 } // namespace
+
+} // namespace singlerowaligntest

@@ -28,6 +28,10 @@
 #include "support/Sanitizers.h"
 #include "support/SphereJpegViews.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names (the views' sizes of the other single-row tests among them).
+namespace singlerowprojecttest {
+
 namespace {
 
 using korvane::test::fileBytes;
@@ -184,3 +188,5 @@ TEST_F(SingleRowProject, EverySaveLevelLoadsBackWithItsPairData)
 }
 
 } // namespace
+
+} // namespace singlerowprojecttest

@@ -33,6 +33,10 @@
 #include "support/SphereJpegViews.h"
 #include "support/SphereTexture.h"
 
+// The file's own scope: the files compiled after it in one batch see none of
+// its names (the views' sizes of the other single-row tests among them).
+namespace singlerowstitchtest {
+
 namespace {
 
 using vdr::PanoImage;
@@ -699,3 +703,5 @@ TEST_F(SingleRowStitch, AProjectReloadTakesItsStoredPairDataWithoutSearching)
 }
 
 } // namespace
+
+} // namespace singlerowstitchtest
