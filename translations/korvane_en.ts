@@ -5296,6 +5296,18 @@ Search for the images in another folder?</translation>
         <source>Die Karte wurde nicht exportiert: Jede Kartenart, auch OpenStreetMap, wird über Google Maps geladen und braucht einen Google Maps API-Key (mindestens 10 Zeichen).</source>
         <translation>The map was not exported: every map type, OpenStreetMap too, is loaded through Google Maps and needs a Google Maps API key (at least 10 characters).</translation>
     </message>
+    <message>
+        <source>%1: keine Datei</source>
+        <translation>%1: not a file</translation>
+    </message>
+    <message>
+        <source>%1: kein Bild</source>
+        <translation>%1: not an image</translation>
+    </message>
+    <message>
+        <source>%1: keine Tondatei (MP3, Ogg, WAV, FLAC oder MP4)</source>
+        <translation>%1: not a sound file (MP3, Ogg, WAV, FLAC or MP4)</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -5296,6 +5296,18 @@ Chercher les images dans un autre dossier&#xa0;?</translation>
         <source>Die Karte wurde nicht exportiert: Jede Kartenart, auch OpenStreetMap, wird über Google Maps geladen und braucht einen Google Maps API-Key (mindestens 10 Zeichen).</source>
         <translation>La carte n’a pas été exportée&#xa0;: chaque type de carte, OpenStreetMap compris, est chargé par Google Maps et nécessite une clé API Google Maps (au moins 10 caractères).</translation>
     </message>
+    <message>
+        <source>%1: keine Datei</source>
+        <translation>%1 : pas un fichier</translation>
+    </message>
+    <message>
+        <source>%1: kein Bild</source>
+        <translation>%1 : pas une image</translation>
+    </message>
+    <message>
+        <source>%1: keine Tondatei (MP3, Ogg, WAV, FLAC oder MP4)</source>
+        <translation>%1 : pas un fichier son (MP3, Ogg, WAV, FLAC ou MP4)</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -14,15 +14,13 @@ namespace {
 // Pixels converted to 16 bits at a time on the stack.
 constexpr int32_t kChunk = 256;
 
-// floor(v x 255 / 65535 + t / 65535) per colour channel: below 256 for
-// every v, and exact for v = c x 257 whatever t.
+} // namespace
+
 void ditherColour(const uint16_t* s, uint8_t* d, uint32_t t)
 {
     for (int c = 0; c < 3; ++c)
         d[c] = uint8_t((uint32_t(s[c]) * 255u + t) / 65535u);
 }
-
-} // namespace
 
 uint32_t ditherThreshold(int32_t x, int32_t y)
 {

@@ -23,8 +23,14 @@ namespace hdr {
 class PostProcessTonemap;
 }
 
-// The threshold of pixel (x, y), in 65536ths of a code: [0, 65535].
+// The threshold of pixel (x, y), in 65535ths of a code: [0, 65534]. Never
+// 65535, with which white (65535) would round to 256.
 uint32_t ditherThreshold(int32_t x, int32_t y);
+
+// The colour (three channels) of a 16-bit pixel rounded to 8 bits with
+// threshold t: floor(v x 255 / 65535 + t / 65535) per channel, below 256 for
+// every v and t of ditherThreshold, and exact for v = c x 257 whatever t.
+void ditherColour(const uint16_t* s, uint8_t* d, uint32_t t);
 
 // Converts pixels [start, end) of row `row` from RGBA 16-bit, half or float
 // into RGBA 8-bit or RGB 8-bit as the tone mapper (when given) or the colour

@@ -315,9 +315,8 @@ void correctFalloff8(const StripMapping& m, uint8_t* pixel, double sx, double sy
         // centre in a flat sky.
         uint16_t wide[4];
         m.exposure->correct8To16(pixel, wide, rho);
-        const uint32_t t = ditherThreshold(static_cast<int32_t>(std::floor(sx)), static_cast<int32_t>(std::floor(sy)));
-        for (int c = 0; c < 3; ++c)
-            pixel[c] = static_cast<uint8_t>((uint32_t(wide[c]) * 255u + t) / 65535u);
+        ditherColour(wide, pixel,
+                     ditherThreshold(static_cast<int32_t>(std::floor(sx)), static_cast<int32_t>(std::floor(sy))));
         return;
     }
     const float a = static_cast<float>(falloffAmount(m, rho));

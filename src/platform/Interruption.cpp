@@ -97,6 +97,9 @@ void watchForInterruption(int wakeReadFd)
     while (::read(wakeReadFd, &byte, 1) < 0 && errno == EINTR) {
     }
     const int signal = caughtSignal.load();
+    // The pipe ends only with a signal; anything else leaves the run alone.
+    if (signal == 0)
+        return;
     removeOwnUnfinishedFiles(kCommitWaitMilliseconds);
     ::_exit(128 + signal);
 }

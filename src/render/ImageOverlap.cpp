@@ -212,11 +212,10 @@ struct PairMapping {
     int32_t rows() const { return usable ? std::max(a->height, 0) : 0; }
 
     // Whether A's 8-bit colour at (k, j) differs from none of its
-    // neighbours' by more than step in any channel.
-    bool flatAt(int32_t k, int32_t j, double step) const
+    // neighbours' by more than `limit` levels in any channel.
+    bool flatAt(int32_t k, int32_t j, int32_t limit) const
     {
         const uint8_t* centre = a->getRow(j) + 4 * size_t(k);
-        const int32_t limit = int32_t(std::lround(step * 255.0));
         for (int32_t y = std::max(j - 1, 0); y <= std::min(j + 1, a->height - 1); ++y) {
             const uint8_t* row = a->getRow(y);
             for (int32_t x = std::max(k - 1, 0); x <= std::min(k + 1, a->width - 1); ++x)
@@ -228,12 +227,13 @@ struct PairMapping {
     }
 
     // The candidates of row j of A, in column order, and per candidate
-    // whether A is flat round it (with flatStep above 0 and an 8-bit A;
-    // otherwise every candidate counts as flat). B's kernel table must be
-    // bilinear already.
+    // whether A is flat round it (only with flatStep above 0 and an 8-bit
+    // A; otherwise `flat` stays empty). B's kernel table must be bilinear
+    // already.
     void mapRow(int32_t j, double flatStep, std::vector<OverlapSample>& found, std::vector<uint8_t>& flat)
     {
         const bool measure = flatStep > 0.0 && a->pixelType == kPixelRgba8;
+        const int32_t limit = int32_t(std::lround(flatStep * 255.0));
         const uint8_t* row = a->getRow(j);
         for (int32_t k = 0; k < a->width; ++k) {
             if (!circleA->inside(k, j))
@@ -278,7 +278,8 @@ struct PairMapping {
             s.floatA = floatA;
             s.floatB = floatB;
             found.push_back(s);
-            flat.push_back(!measure || flatAt(k, j, flatStep) ? 1 : 0);
+            if (measure)
+                flat.push_back(flatAt(k, j, limit) ? 1 : 0);
         }
     }
 };
@@ -330,7 +331,8 @@ void collectOverlapSamples(std::vector<OverlapPairRequest>& requests, double fra
             std::vector<OverlapSample> candidates, flat;
             candidates.reserve(total);
             for (size_t r = from; r < to; ++r) {
-                for (size_t i = 0; i < rowCandidates[r].size(); ++i)
+                // Only a request that measured flatness has a list of them.
+                for (size_t i = 0; i < rowFlat[r].size(); ++i)
                     if (rowFlat[r][i])
                         flat.push_back(rowCandidates[r][i]);
                 candidates.insert(candidates.end(), rowCandidates[r].begin(), rowCandidates[r].end());

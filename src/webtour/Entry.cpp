@@ -11,6 +11,7 @@
 #include "ui/Prompt.h"
 #include "webtour/ExportOwnership.h"
 #include "webtour/MainDlg.h"
+#include "webtour/ViewerControls.h"
 
 namespace webtour {
 
@@ -222,7 +223,7 @@ int64_t exportApplet(int32_t operation, vdr::ExportParams* params, intptr_t* ino
         // The map the settings ask for is left out for want of a key, as
         // the map element's builder leaves it.
         if (inout)
-            *inout = state.settings.AddMap && state.settings.GmAPIKey.size() < 10 ? 1 : 0;
+            *inout = state.settings.AddMap && !mapKeyUsable(state.settings) ? 1 : 0;
         break;
     default:
         if (inout)

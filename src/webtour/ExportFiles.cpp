@@ -54,14 +54,6 @@ void openPage(const std::wstring& path)
         QDesktopServices::openUrl(QUrl::fromLocalFile(qs(path)));
 }
 
-std::wstring withoutExtension(const std::wstring& name)
-{
-    const size_t slash = name.find_last_of(L"/\\");
-    const size_t dot = name.rfind(L'.');
-    if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash))
-        return name;
-    return name.substr(0, dot);
-}
 
 // "name            (N KB)\n", the unit in the user's language.
 std::wstring sizeLine(const std::wstring& name, int64_t bytes)
@@ -74,6 +66,15 @@ std::wstring sizeLine(const std::wstring& name, int64_t bytes)
 }
 
 } // namespace
+
+std::wstring withoutExtension(const std::wstring& name)
+{
+    const size_t slash = name.find_last_of(L"/\\");
+    const size_t dot = name.rfind(L'.');
+    if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash))
+        return name;
+    return name.substr(0, dot);
+}
 
 bool writeTextFile(const std::wstring& path, const std::string& text)
 {
@@ -460,12 +461,14 @@ std::wstring publishedFileFailure(const std::wstring& source, PublishedKind kind
     struct stat info;
     if (::stat(native(source).c_str(), &info) != 0)
         return source + L": " + vdr::platform::fromNativePath(vdr::platform::errorText(errno));
+    const char* what = nullptr;
     if (!S_ISREG(info.st_mode))
-        return source + L": not a file";
-    if (!isOfKind(source, kind))
-        return source + (kind == PublishedKind::Image ? L": not an image"
-                                                      : L": not a sound file (MP3, Ogg, WAV, FLAC or MP4)");
-    return {};
+        what = QT_TRANSLATE_NOOP("QObject", "%1: keine Datei");
+    else if (!isOfKind(source, kind))
+        what = kind == PublishedKind::Image ? QT_TRANSLATE_NOOP("QObject", "%1: kein Bild")
+                                            : QT_TRANSLATE_NOOP("QObject", "%1: keine Tondatei (MP3, Ogg, WAV, FLAC "
+                                                                           "oder MP4)");
+    return what ? QCoreApplication::translate("QObject", what).arg(qs(source)).toStdWString() : std::wstring();
 }
 
 // Copies the script, the logo and the sound, writes the viewer's files and

@@ -35,6 +35,10 @@ OutputNames makeOutputNames(const std::wstring& baseName, const std::wstring& ex
 // The folder the tiled image goes into: F + J's name without extension +
 // "_tiles".
 std::wstring tilesFolderName(const std::wstring& folder, const std::wstring& paramsName);
+
+// The name without its extension (the text after the last dot of its last
+// part).
+std::wstring withoutExtension(const std::wstring& name);
 // The base of the tile and preview names of a new export into `folder`: the
 // page's base B unless the earlier parameter file there names tiles of B,
 // then B + "-2" (and the other way round). The tiles of two exports thus

@@ -23,6 +23,8 @@
 #include "webtour/ExportFiles.h"
 #include "webtour/ExportParams.h"
 #include "webtour/Resources.h"
+#include "webtour/ViewerControls.h"
+#include "webtour/ViewerParams.h"
 
 namespace webtour {
 
@@ -158,13 +160,6 @@ bool isOwnTileFolder(const std::wstring& folder, const std::wstring& baseName)
     return own;
 }
 
-// The text before the last dot of the name.
-std::wstring stemOf(const std::wstring& name)
-{
-    const size_t dot = name.rfind(L'.');
-    return dot == std::wstring::npos ? name : name.substr(0, dot);
-}
-
 } // namespace ownership
 
 using ownership::Entry;
@@ -223,27 +218,26 @@ std::wstring foreignExportEntry(const std::wstring& folder, const OutputNames& n
     if (params.hotspots) {
         for (const auto& entry : *params.hotspots) {
             // The hotspots whose picture the parameter file publishes.
-            const bool bitmapKind = (entry && entry->kind >= 0 && entry->kind <= 6) || (entry && entry->kind == 14);
-            if (!bitmapKind || entry->points || entry->bitmapPath.empty())
+            if (!entry || !isBitmapKind(entry->kind) || entry->points || entry->bitmapPath.empty())
                 continue;
             const std::wstring& bitmap = entry->bitmapPath;
-            const std::wstring name = fileNameOf(bitmap);
+            const std::wstring name = publishedBitmapName(bitmap);
             if (bitmap[0] == L':') {
                 const QString resource = QString::fromStdWString(bitmap);
-                checks.push_back({folder + L"krv_" + name,
-                                  [resource](const std::wstring& p) { return ownership::sameImage(p, resource); }});
+                checks.push_back(
+                    {folder + name, [resource](const std::wstring& p) { return ownership::sameImage(p, resource); }});
             } else {
                 checks.push_back({folder + name, copyOf(bitmap)});
             }
         }
     }
-    if (settings.AddMap) {
+    if (settings.AddMap && mapKeyUsable(settings)) {
         const std::pair<const char*, const char*> markers[] = {
             {tables::kMarkerNormal, tables::kMarkerNormalResource},
             {tables::kMarkerActive, tables::kMarkerActiveResource}};
+        initResources();
         for (const auto& [name, resource] : markers) {
             const QString from = QString::fromLatin1(resource);
-            initResources();
             checks.push_back({folder + QString::fromLatin1(name).toStdWString(),
                               [from](const std::wstring& p) { return ownership::sameImage(p, from); }});
         }
@@ -255,7 +249,7 @@ std::wstring foreignExportEntry(const std::wstring& folder, const OutputNames& n
     }
     const std::wstring tiles = tilesFolderName(folder, names.params);
     const Entry at = ownership::entryAt(tiles);
-    const std::wstring base = ownership::stemOf(fileNameOf(names.params));
+    const std::wstring base = withoutExtension(fileNameOf(names.params));
     if (at != Entry::missing && (at != Entry::folder || !ownership::isOwnTileFolder(tiles, base)))
         return tiles;
     return {};

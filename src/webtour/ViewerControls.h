@@ -86,7 +86,11 @@ void buildContextMenu(QJsonObject& controls, QJsonArray& actions, QJsonObject& t
 
 // The toolbar's thumbnail strip and map panel, with their actions.
 void buildThumbnailGallery(QJsonObject& element, QJsonArray& actions, int design);
-// Leaves `element` empty when the map key has fewer than 10 characters.
+// Whether the map's key can be the user's own: at least 10 characters (no
+// map service works without one; a map asked for without it is left out).
+bool mapKeyUsable(const AppletSettings& settings);
+
+// Leaves `element` empty without a usable key (mapKeyUsable).
 // Writes the two marker images into `outputFolder` (a prefix, the names
 // are appended directly); false when one of them could not be written.
 bool buildMapElement(QJsonObject& element, QJsonArray& actions, int design, const vdr::ExportParams& params,

@@ -69,12 +69,13 @@ void buildThumbnailGallery(QJsonObject& element, QJsonArray& actions, int design
     actions.append(action("hideGallery", t::kHideGallery));
 }
 
+bool mapKeyUsable(const AppletSettings& settings) { return settings.GmAPIKey.size() >= 10; }
+
 bool buildMapElement(QJsonObject& element, QJsonArray& actions, int design, const vdr::ExportParams& params,
                      const std::wstring& outputFolder)
 {
     const AppletSettings& s = entryState().settings;
-    // No map service without the user's own key.
-    if (s.GmAPIKey.size() < 10)
+    if (!mapKeyUsable(s))
         return true;
     element.insert(QStringLiteral("align"), corner(s.MapPosition));
     element.insert(QStringLiteral("apikey"), QString::fromStdWString(s.GmAPIKey));

@@ -113,18 +113,14 @@ QString positionOf(const vdr::HotspotEntry& hotspot, const Geometry& g)
     return qs(text);
 }
 
-bool isBitmapKind(int32_t kind) { return (kind >= 0 && kind <= 6) || kind == 14; }
-
 // The file name of a hotspot's bitmap in the output folder; writes the
 // file there. `written` becomes false when it could not be.
 QString publishBitmap(const std::wstring& path, const std::wstring& folder, const vdr::ExportParams& params,
                       bool& written)
 {
-    const size_t slash = path.find_last_of(L"/\\");
-    std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    const std::wstring name = publishedBitmapName(path);
     if (!path.empty() && path[0] == L':') {
         // A picture built into the program: it is converted into a file.
-        name = L"krv_" + name;
         if (!params.convertImageFile || !params.convertImageFile(path, folder + name))
             written = false;
     } else if (!copyPublishedFile(path, folder + name, PublishedKind::Image)) {
@@ -505,6 +501,15 @@ ViewerParamsResult writeViewerParams(const std::wstring& tileFolderText, const s
     result.result = result.paramsWritten ? tilesResult : 0;
     result.namedFilesWritten = namedFilesWritten;
     return result;
+}
+
+bool isBitmapKind(int32_t kind) { return (kind >= 0 && kind <= 6) || kind == 14; }
+
+std::wstring publishedBitmapName(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L"/\\");
+    const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    return !path.empty() && path[0] == L':' ? L"krv_" + name : name;
 }
 
 } // namespace webtour

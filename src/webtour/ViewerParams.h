@@ -46,4 +46,13 @@ std::wstring nodeIdOf(const std::wstring& paramsName);
 // "%.Nf" of the value with a decimal point, whatever the locale.
 std::string formatFixed(double value, int decimals);
 
+// Whether a hotspot of this kind shows a picture the parameter file
+// publishes beside the page.
+bool isBitmapKind(int32_t kind);
+
+// The name a hotspot's picture is published under beside the page: its
+// file name, "krv_" before it for a picture built into the program (a
+// path beginning with ':').
+std::wstring publishedBitmapName(const std::wstring& path);
+
 } // namespace webtour

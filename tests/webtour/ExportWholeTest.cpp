@@ -261,10 +261,10 @@ TEST_F(ExportWhole, ALogoOrSoundOfAnotherKindFailsWithTheReason)
         const char* name;
         std::string logo, sound, failure;
     } cases[] = {
-        {"a text as the logo", own + "logo.txt", "", own + "logo.txt: not an image"},
+        {"a text as the logo", own + "logo.txt", "", own + "logo.txt: kein Bild"},
         {"a text as the sound", own + "logo.png", own + "sound.txt",
-         own + "sound.txt: not a sound file (MP3, Ogg, WAV, FLAC or MP4)"},
-        {"a folder as the logo", own + "folder.png", "", own + "folder.png: not a file"},
+         own + "sound.txt: keine Tondatei (MP3, Ogg, WAV, FLAC oder MP4)"},
+        {"a folder as the logo", own + "folder.png", "", own + "folder.png: keine Datei"},
         {"a missing sound", "", own + "gone.ogg", own + "gone.ogg: No such file or directory"},
     };
     for (const auto& c : cases) {
