@@ -105,6 +105,11 @@ public:
     void resetOrientations(bool resetGeometry);
     void alignByMetadataOrGrid();
     void markReferenceImage();
+    // The view the registration holds fixed: the first image of the list
+    // that the panorama is made of (the first image when none is).
+    InputImage* referenceImage() const;
+    // The reference view: an image the panorama leaves out lends it nothing.
+    InputImage* metadataImage() const override { return referenceImage(); }
     bool placeByGrid() override;
     // panoramaRange from the arranged images' bounds; the argument is not used.
     void updateBounds(int32_t unused) override;

@@ -452,9 +452,13 @@ double PanoramaMultiRow::buildFocalPrior(std::vector<KvRegistration::FocalPrior>
         lower = upper = f;
     }
 
+    // The sensor is the reference view's: the first image of the list may
+    // belong to no panorama at all, and its size would then set the focal
+    // length every matched view starts from.
     double pixelsPerMm = 1.0;
-    if (!images.empty() && images[0]->image) {
-        const double w = images[0]->image->width, h = images[0]->image->height;
+    const InputImage* reference = referenceImage();
+    if (reference && reference->image) {
+        const double w = reference->image->width, h = reference->image->height;
         const double sensor = std::sqrt(layout.filmWidth * layout.filmWidth + layout.filmHeight * layout.filmHeight);
         if (sensor > 0.0)
             pixelsPerMm = std::sqrt(w * w + h * h) / sensor;
@@ -514,16 +518,24 @@ void PanoramaMultiRow::resetOrientations(bool resetGeometry)
     }
 }
 
+InputImage* PanoramaMultiRow::referenceImage() const
+{
+    for (InputImage* image : images)
+        if (selectedImages.indexOf(image) >= 0)
+            return image;
+    return images.empty() ? nullptr : images[0];
+}
+
 void PanoramaMultiRow::markReferenceImage()
 {
-    bool referenceFound = false;
+    const InputImage* reference = referenceImage();
+    if (reference && selectedImages.indexOf(reference) < 0)
+        reference = nullptr;
     for (InputImage* image : images) {
-        if (!referenceFound && selectedImages.indexOf(image) >= 0) {
+        if (image == reference)
             image->optimizeFlags &= ~kOrientationBits;
-            referenceFound = true;
-        } else {
+        else
             image->optimizeFlags |= kOrientationBits;
-        }
     }
 }
 

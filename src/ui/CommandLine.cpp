@@ -525,7 +525,7 @@ bool writeProjectOutputs(MDIChildWin& window, const ParsedLine& line)
     const double heading = geotag && geotag->directionValid ? geotag->direction : 0.0;
     const std::string xmp = buildXmpPacket(appSettings.photoSphereXmp, panorama.outputProjection(), image->getWidth(),
                                            image->getHeight(), extent, heading);
-    InputImage* first = panorama.images.empty() ? nullptr : panorama.images[0];
+    InputImage* first = panorama.metadataImage();
     ExifData* exif = first && appSettings.exportFormats.keepExif && outputs.keepExif ? first->metadata.exif.get()
                                                                                      : nullptr;
     ImagePluginHost* host = imagePluginHost();
@@ -919,7 +919,7 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
                 outputs.ldrColorSpace = 11;
                 outputs.hdrColorSpace = 0;
                 outputs.keepExif = appSettings.exportFormats.keepExif;
-                InputImage* first = panorama->images[0];
+                InputImage* first = panorama->metadataImage();
                 outputs.resolution = outputs.keepExif && first ? int32_t(first->metadata.resolution) : 300;
                 document.outputSettings.assign(outputs);
                 ExifData* exif = outputs.keepExif && first ? first->metadata.exif.get() : nullptr;

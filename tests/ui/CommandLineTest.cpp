@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 
 #include "app/CoreUiCallbacks.h"
+#include "io/ExifData.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
 #include "io/ProjectDocument.h"
@@ -1324,6 +1325,53 @@ TEST_F(CommandLineProgram, IgnoredArgumentsAreNamed)
             EXPECT_TRUE(r.err.contains(QStringLiteral("-p8.jpg laden..."))) << "loaded: " << r.err.toStdString();
         }
         EXPECT_FALSE(r.err.contains(project + QStringLiteral(": "))) << "the project is no ignored file";
+    }
+}
+
+// A picture that belongs to no panorama (a large blank one, without Exif
+// data or a colour profile) is named as not connected wherever it stands
+// in the list, and the views' panorama is the one they make alone, byte for
+// byte: neither their work images' size, nor the focal length they start
+// from, nor the camera, the Exif data and the profile the output carries
+// come from it when it stands first.
+TEST_F(CommandLineProgram, AnUnrelatedImageAnywhereLeavesThePanoramaAsTheViewsMakeIt)
+{
+    vdr::ExifData exif;
+    exif.setTag(vdr::ExifData::tagFocalLength, "FocalLength", "31", {31, 1});
+    exif.setTag(vdr::ExifData::tagFocalLength35mm, "FocalLengthIn35mmFilm", "31", {31});
+    const QString folder = user.path() + QStringLiteral("/order");
+    QDir().mkpath(folder);
+    korvane::test::writeSphereJpegViews(kRing, kRingW, kRingH, 7, folder.toStdWString() + L"/", {}, &exif);
+    QImage blank(2000, 2000, QImage::Format_RGB32);
+    blank.fill(qRgb(128, 128, 128));
+    ASSERT_TRUE(blank.save(folder + QStringLiteral("/blank.png")));
+    const QStringList views = viewNames();
+
+    const auto stitch = [&](const QStringList& images, const QString& output) {
+        const ProgramAnswer r = run(QStringList{QStringLiteral("-i"), folder, QStringLiteral("-pA"),
+                                                QStringLiteral("-pR"), QStringLiteral("-o"), output,
+                                                QStringLiteral("-x")} +
+                                    images);
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        return r;
+    };
+    stitch(views, QStringLiteral("alone.jpg"));
+    const QByteArray alone = bytesOf(folder + QStringLiteral("/alone.jpg"));
+    ASSERT_FALSE(alone.isEmpty());
+
+    const struct {
+        const char* name;
+        int position;
+    } cases[] = {{"first", 0}, {"in the middle", 4}, {"last", 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList images = views;
+        images.insert(c.position, QStringLiteral("blank.png"));
+        const QString output = QStringLiteral("with-%1.jpg").arg(c.position);
+        const ProgramAnswer r = stitch(images, output);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("not connected: ") + folder + QStringLiteral("/blank.png\n")))
+            << r.err.toStdString();
+        EXPECT_TRUE(bytesOf(folder + QLatin1Char('/') + output) == alone) << "the panorama of the views alone";
     }
 }
 
