@@ -1352,6 +1352,9 @@ TEST_F(CommandLineProgram, AnUnrelatedImageAnywhereLeavesThePanoramaAsTheViewsMa
     QImage blank(2000, 2000, QImage::Format_RGB32);
     blank.fill(qRgb(128, 128, 128));
     ASSERT_TRUE(blank.save(folder + QStringLiteral("/blank.png")));
+    // Named between two views: the capture order by name puts it between
+    // them, yet they stay neighbours.
+    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/blank.png"), folder + QStringLiteral("/view3b.png")));
     const QStringList views = viewNames();
 
     const auto stitch = [&](const QStringList& images, const QString& output) {
@@ -1369,14 +1372,19 @@ TEST_F(CommandLineProgram, AnUnrelatedImageAnywhereLeavesThePanoramaAsTheViewsMa
     const struct {
         const char* name;
         int position;
-    } cases[] = {{"first", 0}, {"in the middle", 4}, {"last", 8}};
+        QString file;
+    } cases[] = {{"first", 0, QStringLiteral("blank.png")},
+                 {"in the middle", 4, QStringLiteral("blank.png")},
+                 {"last", 8, QStringLiteral("blank.png")},
+                 {"named between two views", 0, QStringLiteral("view3b.png")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QStringList images = views;
-        images.insert(c.position, QStringLiteral("blank.png"));
-        const QString output = QStringLiteral("with-%1.jpg").arg(c.position);
+        images.insert(c.position, c.file);
+        const QString output = QStringLiteral("with-%1-%2.jpg").arg(c.position).arg(c.file);
         const ProgramAnswer r = stitch(images, output);
-        EXPECT_TRUE(r.err.contains(QStringLiteral("not connected: ") + folder + QStringLiteral("/blank.png\n")))
+        EXPECT_TRUE(r.err.contains(QStringLiteral("not connected: ") + folder + QLatin1Char('/') + c.file +
+                                   QLatin1Char('\n')))
             << r.err.toStdString();
         EXPECT_TRUE(bytesOf(folder + QLatin1Char('/') + output) == alone) << "the panorama of the views alone";
     }
