@@ -1009,6 +1009,14 @@ You can edit the automatically detected crop here.</translation>
     </message>
 </context>
 <context>
+    <name>ExportFiles</name>
+    <message>
+        <source>de</source>
+        <comment>the exported page&apos;s language code</comment>
+        <translation>en</translation>
+    </message>
+</context>
+<context>
     <name>FocalSettingsDialog</name>
     <message>
         <source>Einstellungen</source>

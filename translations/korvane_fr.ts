@@ -1009,6 +1009,14 @@ Vous pouvez modifier ici le recadrage détecté automatiquement.</translation>
     </message>
 </context>
 <context>
+    <name>ExportFiles</name>
+    <message>
+        <source>de</source>
+        <comment>the exported page&apos;s language code</comment>
+        <translation>fr</translation>
+    </message>
+</context>
+<context>
     <name>FocalSettingsDialog</name>
     <message>
         <source>Einstellungen</source>

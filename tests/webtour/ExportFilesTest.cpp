@@ -338,6 +338,34 @@ TEST_F(WebtourExportFiles, PagesForBothTemplates)
     EXPECT_FALSE(writeHtmlPage(wide(folder_ + "missing/p.html"), L"tour.js", params_, AppletSettings{}));
 }
 
+// The page names its language: the one the program speaks as it writes it
+// (German without a translation), so that the viewer's own texts and a
+// reader's tools take the page's.
+TEST_F(WebtourExportFiles, ThePageNamesTheLanguageItIsWrittenIn)
+{
+    int argc = 1;
+    char name[] = "korvane_tests_webtour";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> application;
+    if (!QCoreApplication::instance())
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    const std::string page = folder_ + "page.html";
+    const struct {
+        const char* translation; // none: the source language
+        const char* lang;
+    } cases[] = {{nullptr, "de"}, {"en", "en"}, {"fr", "fr"}, {"\"><script>", "script"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        korvane::test::TableTranslator translator("ExportFiles", {{"de", QString::fromUtf8(c.translation ? c.translation : "")}});
+        if (c.translation)
+            ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+        ASSERT_TRUE(writeHtmlPage(wide(page), L"tour.js", params_, AppletSettings{}));
+        QCoreApplication::removeTranslator(&translator);
+        EXPECT_NE(readBytes(page).find(std::string("<html lang=\"") + c.lang + "\"><head>"), std::string::npos)
+            << readBytes(page).substr(0, 80);
+    }
+}
+
 TEST_F(WebtourExportFiles, AHostileParameterFileNameStaysAStringOfThePage)
 {
     const std::string page = folder_ + "page.html";
