@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -247,6 +248,8 @@ struct ManualCase {
     // English, Qt's own language.
     const char* qtbase;
 };
+
+void PrintTo(const ManualCase& c, std::ostream* out) { *out << c.language; }
 
 const ManualCase kManuals[] = {
     {"de", "de/Handbuch.md", "korvane_en.ts", true, "qtbase_de.qm"},

@@ -119,6 +119,15 @@ TEST(WebtourNames, FileNamesAreEscapedForTheirPlaceInThePage)
     EXPECT_EQ(jsStringContentOf(L"a\"b<c>\\#1\u2028\u2029\n"), "a\\\"b\\u003Cc>\\\\#1\\u2028\\u2029\\n");
 }
 
+// Translators need an application; this test program has none of its own.
+std::unique_ptr<QCoreApplication> applicationForTranslators()
+{
+    static int argc = 1;
+    static char name[] = "korvane_tests_webtour";
+    static char* argv[] = {name, nullptr};
+    return QCoreApplication::instance() ? nullptr : std::make_unique<QCoreApplication>(argc, argv);
+}
+
 TEST_F(WebtourExportFiles, SizesCountEveryByteAbove2GiB)
 {
     const std::string big = folder_ + "big.bin";
@@ -161,13 +170,7 @@ TEST_F(WebtourExportFiles, TheReportSpeaksTheUsersLanguageUnitsIncluded)
     writeBytes(folder_ + "tour.js", std::string(10, 'j'));
     ASSERT_EQ(::mkdir((folder_ + "tour_tiles").c_str(), 0700), 0);
     writeBytes(folder_ + "tour_tiles/0.jpg", std::string(5000, 't'));
-    // Translators need an application; this test program has none of its own.
-    int argc = 1;
-    char name[] = "korvane_tests_webtour";
-    char* argv[] = {name, nullptr};
-    std::unique_ptr<QCoreApplication> application;
-    if (!QCoreApplication::instance())
-        application = std::make_unique<QCoreApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = applicationForTranslators();
     // The report's two texts as the French translation file holds them.
     korvane::test::TableTranslator french("QObject", {
         {"Bilddaten:", QStringLiteral("Données d'image :")},
@@ -343,12 +346,7 @@ TEST_F(WebtourExportFiles, PagesForBothTemplates)
 // reader's tools take the page's.
 TEST_F(WebtourExportFiles, ThePageNamesTheLanguageItIsWrittenIn)
 {
-    int argc = 1;
-    char name[] = "korvane_tests_webtour";
-    char* argv[] = {name, nullptr};
-    std::unique_ptr<QCoreApplication> application;
-    if (!QCoreApplication::instance())
-        application = std::make_unique<QCoreApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = applicationForTranslators();
     const std::string page = folder_ + "page.html";
     const struct {
         const char* translation; // none: the source language
