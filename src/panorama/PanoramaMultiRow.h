@@ -114,6 +114,8 @@ public:
     // panoramaRange from the arranged images' bounds; the argument is not used.
     void updateBounds(int32_t unused) override;
     double buildFocalPrior(std::vector<KvRegistration::FocalPrior>& priors, bool useCurrentFocal);
+    // The layout's focal length (millimetres) from the reference view's.
+    void setFocalLengthFromReference(double pixelsPerMm);
     void normalizeOrientations();
     bool referenceHasExifOrientation() const;
 

@@ -392,9 +392,7 @@ int32_t PanoramaMultiRow::registerImages(bool retryBatches, bool removeBadPoints
         resetOrientations(false);
         alignByMetadataOrGrid();
     }
-    if (!selectedImages.empty() && selectedImages[0]->image && pixelsPerMm > 0.0)
-        options->layout.layoutFocalLength =
-            selectedImages[0]->geometry.focalLengthPixels(*selectedImages[0]->image) / pixelsPerMm;
+    setFocalLengthFromReference(pixelsPerMm);
     normalizeOrientations();
     state->stage = 5;
     return 1;
@@ -417,15 +415,18 @@ void PanoramaMultiRow::refineAlignment(bool removeBadPoints)
         resetOrientations(false);
         alignByMetadataOrGrid();
     }
-    InputImage* reporting = nullptr;
-    if (!selectedImages.empty() && images.indexOf(selectedImages[0]) >= 0)
-        reporting = selectedImages[0];
-    else if (!images.empty())
-        reporting = images[0];
-    if (reporting && reporting->image && pixelsPerMm > 0.0)
-        options->layout.layoutFocalLength = reporting->geometry.focalLengthPixels(*reporting->image) / pixelsPerMm;
+    setFocalLengthFromReference(pixelsPerMm);
     normalizeOrientations();
     state->stage = 5;
+}
+
+void PanoramaMultiRow::setFocalLengthFromReference(double pixelsPerMm)
+{
+    // The prior's pixels per millimetre are the reference view's, and so is
+    // the focal length they turn into millimetres.
+    const InputImage* reference = referenceImage();
+    if (reference && reference->image && pixelsPerMm > 0.0)
+        options->layout.layoutFocalLength = reference->geometry.focalLengthPixels(*reference->image) / pixelsPerMm;
 }
 
 double PanoramaMultiRow::buildFocalPrior(std::vector<KvRegistration::FocalPrior>& priors, bool useCurrentFocal)
