@@ -63,6 +63,11 @@ const korvane::test::SphereTexture& meadowTexture()
     return t;
 }
 
+// Whether the meadow is soft (its waves twice as long) and its own mirror
+// image about the plane through yaw 0 and 180 degrees: the views at yaw a
+// and -a then show one stretch of ground, one the other's mirror image.
+bool softMirroredMeadow = false;
+
 // The scene's linear B, G, R in the unit direction d (y down): a sky that
 // brightens slightly towards the horizon over a textured meadow, the
 // horizon a quarter of a degree wide.
@@ -72,7 +77,9 @@ std::array<double, 3> sceneColour(const double* d)
     const double fade = std::clamp(0.5 + elevation / (0.5 * kDegree), 0.0, 1.0);
     const double sky = 0.62 - 0.25 * std::max(elevation, 0.0);
     const std::array<double, 3> skyColour{sky * 1.15, sky * 0.95, sky * 0.75};
-    const double t = std::pow(meadowTexture()(d) / 255.0, 2.2);
+    const double stretch = softMirroredMeadow ? 0.5 : 1.0;
+    const double mirrored[3] = {std::abs(d[0]) * stretch, d[1] * stretch, d[2] * stretch};
+    const double t = std::pow(meadowTexture()(softMirroredMeadow ? mirrored : d) / 255.0, 2.2);
     const std::array<double, 3> meadow{t * 0.22, t * 0.45, t * 0.33};
     std::array<double, 3> c{};
     for (size_t k = 0; k < 3; ++k)
@@ -656,6 +663,32 @@ TEST_P(SingleRowDistortedRing, ClosesWithTheContentsExtent)
     std::printf("barrel row: %d x %d (a turn %.1f), pan extent %.2f\n", strip.w, strip.h, turn, extent);
     EXPECT_NEAR(strip.w, turn, turn * 0.005);
     EXPECT_NEAR(extent, 360.0, 0.5);
+}
+
+// The same barrel lens 5 degrees down over a soft meadow (its waves twice
+// as long, as a field in haze shows) that is its own mirror image: the
+// views at yaw a and -a show the same ground mirrored. Its views held 100
+// to 200 points above the detector's thresholds; their few matches joined
+// views up to five places apart (46 pixels rms), the ring's fit failed,
+// the overlap comparison's fallback measured a lens 28 % long, and the
+// row was refused ("The row turns by 309 degrees but does not close to a
+// full circle (285.8 degrees)."). Soft views are looked at again with lower
+// thresholds, the matches of views far apart in the row leave the fit, and
+// the ring closes with the camera's tilt.
+TEST_F(SingleRowScene, SoftMirroredRingClosesWithItsTilt)
+{
+    const ViewSize size(korvane::test::kSanitized ? 320 : 640);
+    softMirroredMeadow = true;
+    const Lens lens{fovOf(28.0), -0.08, 0.2};
+    auto p = load(writeShots(row(10, 36.0, -5.0, lens.fov, {0.0}), lens, folder + L"mirrored-"));
+    const vdr::singlerow::UnattendedStitch r = vdr::singlerow::stitchUnattended(*p, metadata);
+    softMirroredMeadow = false;
+    ASSERT_TRUE(r.ok) << std::string(r.message.begin(), r.message.end());
+    std::printf("mirrored ring: %s of %.2f degrees, tilt %.2f, focal %.2f mm\n",
+                r.fullCircle ? "full circle" : "partial", r.angle, r.tilt, vdr::singlerow::focalLengthOf(options));
+    EXPECT_TRUE(r.fullCircle);
+    EXPECT_NEAR(r.angle, 360.0, 0.5);
+    EXPECT_NEAR(r.tilt, 5.0, 0.5);
 }
 
 const DistortedRowCase kDistortedRows[] = {
