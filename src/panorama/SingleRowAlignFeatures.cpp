@@ -47,6 +47,11 @@ constexpr int32_t kRowNeighbourReach = 2;
 constexpr int32_t kSoftViewKeypoints = 1000;
 constexpr int kSoftViewPasses = 2;
 
+// The largest step (of 1) between a sample's colour and its neighbours'
+// on the vignetting fit's small copies that still counts as flat (as the
+// multi-row exposure stage takes it).
+constexpr double kFlatSampleStep = 10.0 / 255.0;
+
 // The default response of the single-row photometric fit.
 constexpr double kDefaultResponse[5] = {3.55, -0.6, 0.17, 0.1, -0.03};
 
@@ -336,6 +341,7 @@ KvRegistration::ExposureParams SingleRowAlign::estimateVignetting(std::vector<In
             perPairSamples[p].resize(size_t(perPair));
             requests.push_back({groupImages[size_t(pairs[p].second)], groupImages[size_t(pairs[p].first)],
                                 perPairSamples[p].data(), perPair});
+            requests.back().flatStep = kFlatSampleStep;
         }
         collectOverlapSamples(requests, rc.exposureSamplerParameter);
         for (size_t p = 0; p < pairs.size(); ++p) {

@@ -592,6 +592,37 @@ TEST_F(SingleRowScene, TiltedRowStripIsAsFaithfulAsTheMultiRowStitch)
     EXPECT_LT(bands, korvane::test::kSanitized ? 5.0 : 4.0);
 }
 
+// The same tilted ring shot at an exposure that wanders from view to view
+// (by up to 0.2 EV, as an automatic exposure does under a sky), with a
+// third of the light lost at the corners. Each view was matched to its
+// left neighbour in steps of 0.05 EV by the mean of their whole overlap,
+// a share of the step left out, and what the steps missed round the ring
+// left as one step between the last view and the first, and the overlaps
+// blended as shot before each view's exposure was applied to its part of
+// the blend: the sky changed level by 8.4 levels along the ring. The steps
+// are now measured finely on the overlap's flat area and shared round the
+// closed ring, each overlap is blended with both views at one exposure,
+// and the vignetting is fitted where the views are flat: the sky keeps one
+// level as the multi-row stitch's does (2.2 levels).
+TEST_F(SingleRowScene, TiltedRingOfWanderingExposuresKeepsItsSkyAtOneLevel)
+{
+    const Lens lens{60.0, 0.0, 0.35};
+    std::vector<Shot> shots = row(12, 30.0, -15.0, lens.fov, {0.0});
+    const double evs[12] = {0.0, 0.15, -0.1, 0.2, 0.05, -0.2, 0.1, -0.05, 0.2, -0.15, 0.1, -0.1};
+    for (size_t k = 0; k < shots.size(); ++k)
+        shots[k].ev = evs[k];
+    auto p = load(writeShots(shots, lens, folder + L"wandering-"));
+    const vdr::singlerow::UnattendedStitch r = vdr::singlerow::stitchUnattended(*p, metadata);
+    ASSERT_TRUE(r.ok) << std::string(r.message.begin(), r.message.end());
+    EXPECT_TRUE(r.fullCircle);
+    const Picture strip = render(*p, "singlerow-scene-wandering.png");
+    int32_t horizon = 0;
+    stripPsnr(strip, outputFocal(*p), r.fullCircle, 6, &horizon);
+    const double bands = skyBands(strip, 6, horizon - 4);
+    std::printf("wandering exposures: the sky's brightness varies by %.2f levels across the strip\n", bands);
+    EXPECT_LT(bands, korvane::test::kSanitized ? 5.0 : 4.0);
+}
+
 // The same ring in views of 800 x 600: their estimates are finer than the
 // closing measure, whose whole columns add up to a turn a few tenths of a
 // percent long. The closing alignments force the focal length up to close
