@@ -623,6 +623,48 @@ TEST_F(SingleRowScene, TiltedRingOfWanderingExposuresKeepsItsSkyAtOneLevel)
     EXPECT_LT(bands, korvane::test::kSanitized ? 5.0 : 4.0);
 }
 
+// The strip's own model places each view by a horizontal and a vertical
+// shift alone: a view turned about its optical axis (a tripod head not
+// quite level, the camera rolled by a degree) keeps its turn in the strip,
+// whose edges then lie up to half a view's width times the roll off the
+// scene (1.3 pixels here, 4 in 800-pixel views), where the multi-row
+// stitch fits every view's roll. The same tilted ring with views rolled
+// by up to a degree scores 28.2 dB as a strip against 41.9 for the ring of
+// level views, while its multi-row stitch scores 35.4: that part of a
+// strip's distance from the multi-row image is the strip's mapping, not a
+// fault of its placement (a ring cut from a photograph with rolls of up to
+// a degree scored 26.5 dB as a strip, 30.8 without the rolls).
+TEST_F(SingleRowScene, RolledViewsKeepTheirRollInTheStrip)
+{
+    if (korvane::test::kSanitized)
+        GTEST_SKIP() << "a figure of the strips' pixels, which the release run measures";
+    const Lens lens{60.0, 0.0, 0.0};
+    const double rolls[12] = {0.0, 0.8, -0.6, 1.0, -1.0, 0.4, -0.8, 0.9, -0.3, 0.7, -0.9, 0.5};
+    double figures[2] = {};
+    for (int rolled = 0; rolled < 2; ++rolled) {
+        // Each ring is a new document.
+        state = vdr::PanoramaState();
+        options = vdr::PanoramaOptions();
+        std::vector<Shot> shots = row(12, 30.0, -15.0, lens.fov, {0.0});
+        for (size_t k = 0; k < shots.size(); ++k)
+            shots[k].view.roll = rolled ? rolls[k] : 0.0;
+        const std::vector<std::wstring> files = writeShots(shots, lens, folder + (rolled ? L"rolled-" : L"unrolled-"));
+        auto p = load(files);
+        const vdr::singlerow::UnattendedStitch r = vdr::singlerow::stitchUnattended(*p, metadata);
+        ASSERT_TRUE(r.ok) << std::string(r.message.begin(), r.message.end());
+        EXPECT_TRUE(r.fullCircle);
+        const Picture strip = render(*p, rolled ? "singlerow-scene-rolled.png" : "singlerow-scene-unrolled.png");
+        figures[rolled] = stripPsnr(strip, outputFocal(*p), r.fullCircle, 6);
+        std::printf("%s views: strip at %.2f dB\n", rolled ? "rolled" : "level", figures[rolled]);
+        if (rolled) {
+            const double multiDb = multiRowPsnr(files, shots, "singlerow-scene-rolled-multirow.png");
+            std::printf("rolled views: multi-row at %.2f dB\n", multiDb);
+            EXPECT_GT(multiDb, figures[1] + 5.0);
+        }
+    }
+    EXPECT_GT(figures[0], figures[1] + 5.0);
+}
+
 // The same ring in views of 800 x 600: their estimates are finer than the
 // closing measure, whose whole columns add up to a turn a few tenths of a
 // percent long. The closing alignments force the focal length up to close
