@@ -742,6 +742,10 @@ struct PhotoRingCase {
     // The photograph's scale against the views': below 1 its detail is
     // softer than theirs, as in views cut from a spherical photograph.
     double sharpness;
+    // The files named in an order that is neither the positions' nor the
+    // exposures', without capture times: what the views show must tell the
+    // stacks apart.
+    bool shuffled = false;
 };
 
 class MultiRowPhotoRing : public MultiRowHardSets, public ::testing::WithParamInterface<PhotoRingCase> {};
@@ -773,6 +777,9 @@ TEST_P(MultiRowPhotoRing, BracketedRingOfAPhotographLaysEveryStackInItsPlace)
     }
     sub = folder + L"photo-" + std::wstring(c.name, c.name + std::strlen(c.name)) + L"/";
     vdr::platform::makePrivateFolder(sub);
+    // The name of shot k: its own number, or a number of the shuffled order
+    // (seven is prime to the 24 shots, so every name is taken once).
+    const auto nameOf = [&](size_t k) { return c.shuffled ? k * 7 % shots.size() : k; };
     for (size_t k = 0; k < shots.size(); ++k) {
         const Shot& s = shots[k];
         korvane::test::JpegContent jpeg;
@@ -793,13 +800,23 @@ TEST_P(MultiRowPhotoRing, BracketedRingOfAPhotographLaysEveryStackInItsPlace)
         ExifFields exif;
         exif.exposureNumerator = uint32_t(std::lround(std::exp2(s.ev + 4.0)));
         exif.exposureDenominator = 1600;
-        exif.second = s.second;
+        exif.second = c.shuffled ? -1 : s.second;
         exif.focal35 = uint32_t(std::lround(18.0 / std::tan(fov * 0.5 * degree)));
         jpeg.app1.push_back(korvane::test::exifPayload(exif));
         wchar_t name[32];
+        std::swprintf(name, 32, L"IMG_%04zu.jpg", nameOf(k) + 1);
+        ASSERT_TRUE(korvane::test::writeBytes(sub + name, korvane::test::encodeJpeg(jpeg)));
+    }
+    // The files in the order of their names, as a folder lists them, and
+    // the shots in that order.
+    std::vector<Shot> named(shots.size());
+    for (size_t k = 0; k < shots.size(); ++k)
+        named[nameOf(k)] = shots[k];
+    shots = named;
+    for (size_t k = 0; k < shots.size(); ++k) {
+        wchar_t name[32];
         std::swprintf(name, 32, L"IMG_%04zu.jpg", k + 1);
         files.push_back(sub + name);
-        ASSERT_TRUE(korvane::test::writeBytes(files.back(), korvane::test::encodeJpeg(jpeg)));
     }
     alignFiles(shots.size());
     ASSERT_FALSE(HasFatalFailure());
@@ -813,7 +830,8 @@ TEST_P(MultiRowPhotoRing, BracketedRingOfAPhotographLaysEveryStackInItsPlace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Photo, MultiRowPhotoRing,
-                         ::testing::Values(PhotoRingCase{"halfDetail", 0.5}),
+                         ::testing::Values(PhotoRingCase{"halfDetail", 0.5},
+                                           PhotoRingCase{"shuffledWithoutCaptureTimes", 0.5, true}),
                          [](const ::testing::TestParamInfo<PhotoRingCase>& info) { return info.param.name; });
 
 // Two brackets shot at one camera place, as for a scene that moved during
