@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <set>
 
+#include "image/PanoImage.h"
+#include "image/PixelTypes.h"
 #include "interpolation/AutoCrop.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
-#include "image/PanoImage.h"
-#include "image/PixelTypes.h"
 #include "io/Translate.h"
 #include "matching/MatchingImgPair.h"
 #include "panorama/PanoramaMultiRow.h"
