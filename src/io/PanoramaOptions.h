@@ -172,9 +172,9 @@ public:
     uint8_t maskControlPoints = 0; // masks also remove control points
     int32_t hdrMode = 0;           // 0 none, else the HDR strategy
     TonemapSettings tonemap;
-    // Scale of a multi-row panorama's work images, and of a single-row
-    // panorama's; set by the image loader from the first image.
-    double previewScale = 1.0;
+    // Scale of a single-row panorama's work images; set by the image loader
+    // from the first image. A multi-row panorama scales each work image to
+    // the work pixel budget by its own size.
     double workScale = 1.0;
 
     // Held in memory only (the project file stores none of them), back to
@@ -213,7 +213,7 @@ public:
     // Every option that has a reset value back to it, those marked as
     // settings taken from the program's settings now. Keeps the viewer
     // blocks, viewSettings, workMegapixels, the carried values,
-    // loadedVersion, previewScale and workScale, and in the layout group
+    // loadedVersion and workScale, and in the layout group
     // fullCircle, layoutFlagB, the legacy barrel fields and the reserved
     // bytes other than the reserved int16.
     void reset();

@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 
 #include "app/CoreUiCallbacks.h"
+#include "io/ExifData.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
 #include "io/ProjectDocument.h"
@@ -124,6 +125,14 @@ TEST(CommandLineOptions, FlagsGoByTheirThirdLetterAndAMissingValueIsIgnored)
     const vdr::CommandLineOptions last = parsed(words({"-ps"}), &index);
     EXPECT_EQ(index, 0);
     EXPECT_DOUBLE_EQ(last.renderScale, 1.0);
+    // The next option is no value; a negative number is one.
+    const vdr::CommandLineOptions beforeOption = parsed(words({"-pq", "-o", "out.jpg"}), &index);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(beforeOption.detectionQuality, 1);
+    parsed(words({"-pi", "-o"}), &index);
+    EXPECT_EQ(index, 0);
+    parsed(words({"-pl", "-1"}), &index);
+    EXPECT_EQ(index, 1);
 }
 
 TEST(CommandLineOptions, ParameterFileTextSplitsAtWhiteSpaceOutsideQuotes)
@@ -1282,12 +1291,11 @@ TEST_F(CommandLineProgram, IgnoredArgumentsAreNamed)
     const Case cases[] = {
         {"image list",
          {QStringLiteral("-x"), QStringLiteral("-i"), t, QStringLiteral("view0.jpg"), QStringLiteral("-p8.jpg"),
-          QStringLiteral("-zz"), QStringLiteral("-h"), QStringLiteral("-pq")},
+          QStringLiteral("-zz"), QStringLiteral("-h")},
          {},
          {QStringLiteral("-p8.jpg") + unknown + QStringLiteral("-p8.jpg angeben)\n"),
           QStringLiteral("-zz") + unknown + QStringLiteral("-zz angeben)\n"),
-          QStringLiteral("-h: nicht beachtet, die Hilfe gibt es nur als erstes Argument\n"),
-          QStringLiteral("-pq: nicht beachtet, der Wert, der darauf folgen muss, fehlt\n")}},
+          QStringLiteral("-h: nicht beachtet, die Hilfe gibt es nur als erstes Argument\n")}},
         {"in English",
          {QStringLiteral("-x"), QStringLiteral("-i"), t, QStringLiteral("view0.jpg"), QStringLiteral("-zz")},
          {{QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8")}},
@@ -1325,6 +1333,141 @@ TEST_F(CommandLineProgram, IgnoredArgumentsAreNamed)
             EXPECT_TRUE(r.err.contains(QStringLiteral("-p8.jpg laden..."))) << "loaded: " << r.err.toStdString();
         }
         EXPECT_FALSE(r.err.contains(project + QStringLiteral(": "))) << "the project is no ignored file";
+    }
+}
+
+// A picture that belongs to no panorama (a large blank one, without Exif
+// data or a colour profile) is named as not connected wherever it stands
+// in the list, and the views' panorama is the one they make alone, byte for
+// byte: neither their work images' size, nor the focal length they start
+// from, nor the camera, the Exif data and the profile the output carries
+// come from it when it stands first.
+TEST_F(CommandLineProgram, AnUnrelatedImageAnywhereLeavesThePanoramaAsTheViewsMakeIt)
+{
+    vdr::ExifData exif;
+    exif.setTag(vdr::ExifData::tagFocalLength, "FocalLength", "31", {31, 1});
+    exif.setTag(vdr::ExifData::tagFocalLength35mm, "FocalLengthIn35mmFilm", "31", {31});
+    const QString folder = user.path() + QStringLiteral("/order");
+    QDir().mkpath(folder);
+    korvane::test::writeSphereJpegViews(kRing, kRingW, kRingH, 7, folder.toStdWString() + L"/", {}, &exif);
+    QImage blank(2000, 2000, QImage::Format_RGB32);
+    blank.fill(qRgb(128, 128, 128));
+    ASSERT_TRUE(blank.save(folder + QStringLiteral("/blank.png")));
+    // Named between two views: the capture order by name puts it between
+    // them, yet they stay neighbours.
+    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/blank.png"), folder + QStringLiteral("/view3b.png")));
+    const QStringList views = viewNames();
+
+    const auto stitch = [&](const QStringList& images, const QString& output) {
+        const ProgramAnswer r = run(QStringList{QStringLiteral("-i"), folder, QStringLiteral("-pA"),
+                                                QStringLiteral("-pR"), QStringLiteral("-o"), output,
+                                                QStringLiteral("-x")} +
+                                    images);
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        return r;
+    };
+    stitch(views, QStringLiteral("alone.jpg"));
+    const QByteArray alone = bytesOf(folder + QStringLiteral("/alone.jpg"));
+    ASSERT_FALSE(alone.isEmpty());
+
+    const struct {
+        const char* name;
+        int position;
+        QString file;
+    } cases[] = {{"first", 0, QStringLiteral("blank.png")},
+                 {"in the middle", 4, QStringLiteral("blank.png")},
+                 {"last", 8, QStringLiteral("blank.png")},
+                 {"named between two views", 0, QStringLiteral("view3b.png")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList images = views;
+        images.insert(c.position, c.file);
+        const QString output = QStringLiteral("with-%1-%2.jpg").arg(c.position).arg(c.file);
+        const ProgramAnswer r = stitch(images, output);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("not connected: ") + folder + QLatin1Char('/') + c.file +
+                                   QLatin1Char('\n')))
+            << r.err.toStdString();
+        EXPECT_TRUE(bytesOf(folder + QLatin1Char('/') + output) == alone) << "the panorama of the views alone";
+    }
+}
+
+// Every value an option takes is checked before any work: one that is
+// missing (the next option is none), no number, outside the option's range
+// or no code the option knows (the codes are case-sensitive) is named on
+// standard error with the range or the codes, in the user's language, and
+// the run ends with 1 having written nothing.
+TEST_F(CommandLineProgram, EveryOptionValueIsCheckedBeforeAnyWork)
+{
+    const QString project = t + QStringLiteral("/ring.krv");
+    storeRing(project);
+    const QString quality = QStringLiteral("0 (niedrigste), 1 (normal), 2 (hoch) oder 3 (höchste)");
+    const QString scale = QStringLiteral("eine Zahl von 0.1 bis 1.0");
+    const QString codes =
+        QStringLiteral("einer der Codes Lin, CNo, CSh, CSm, La3, La4, La8, Non (Groß- und Kleinschreibung zählt)");
+    const QString english = QStringLiteral("en_US.UTF-8"), french = QStringLiteral("fr_FR.UTF-8");
+    struct Case {
+        QStringList arguments;
+        QString named;
+        QString locale;
+        bool project;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("-pq"), QStringLiteral("-o"), QStringLiteral("out.jpg")},
+         QStringLiteral("-pq: der Wert fehlt, erwartet wird ") + quality},
+        {{QStringLiteral("-ps"), QStringLiteral("abc")},
+         QStringLiteral("-ps abc: keine Zahl, erwartet wird ") + scale},
+        {{QStringLiteral("-pq"), QStringLiteral("4")},
+         QStringLiteral("-pq 4: außerhalb des Bereichs, erwartet wird ") + quality},
+        {{QStringLiteral("-ps"), QStringLiteral("2")},
+         QStringLiteral("-ps 2: außerhalb des Bereichs, erwartet wird ") + scale},
+        {{QStringLiteral("-ps"), QStringLiteral("0")},
+         QStringLiteral("-ps 0: außerhalb des Bereichs, erwartet wird ") + scale},
+        {{QStringLiteral("-pi"), QStringLiteral("Xyz")},
+         QStringLiteral("-pi Xyz: kein bekannter Code, erwartet wird ") + codes},
+        {{QStringLiteral("-pi"), QStringLiteral("la3")},
+         QStringLiteral("-pi la3: kein bekannter Code, erwartet wird ") + codes},
+        {{QStringLiteral("-pf"), QStringLiteral("5")},
+         QStringLiteral("-pf 5: außerhalb des Bereichs, erwartet wird eine Brennweite in Millimetern von 8 bis 1200")},
+        {{QStringLiteral("-pf"), QStringLiteral("35mm")},
+         QStringLiteral("-pf 35mm: keine Zahl, erwartet wird eine Brennweite in Millimetern von 8 bis 1200")},
+        {{QStringLiteral("-pl"), QStringLiteral("1.5")},
+         QStringLiteral("-pl 1.5: keine ganze Zahl, erwartet wird 0 (normal), 1 (Vollformat-Fisheye) oder 2 "
+                        "(Zirkular-Fisheye)")},
+        {{QStringLiteral("-pl"), QStringLiteral("-1")},
+         QStringLiteral("-pl -1: außerhalb des Bereichs, erwartet wird 0 (normal), 1 (Vollformat-Fisheye) oder 2 "
+                        "(Zirkular-Fisheye)")},
+        {{QStringLiteral("-oi")}, QStringLiteral("-oi: der Wert fehlt, erwartet wird der Pfad der HTML5-Seite")},
+        {{QStringLiteral("-o")}, QStringLiteral("-o: der Wert fehlt, erwartet wird der Pfad der Bilddatei")},
+        {{QStringLiteral("-P")}, QStringLiteral("-P: der Wert fehlt, erwartet wird der Pfad der Parameterdatei")},
+        {{QStringLiteral("-i")}, QStringLiteral("-i: der Wert fehlt, erwartet wird der Pfad eines Ordners")},
+        {{QStringLiteral("-ps"), QStringLiteral("abc")},
+         QStringLiteral("-ps abc: not a number, expected is a number from 0.1 to 1.0"), english},
+        {{QStringLiteral("-oi")}, QStringLiteral("-oi: the value is missing, expected is the path of the HTML5 page"),
+         english},
+        {{QStringLiteral("-pq"), QStringLiteral("9")},
+         QStringLiteral("-pq 9 : hors de la plage, attendu : 0 (la plus basse), 1 (normale), 2 (haute) ou 3 (la plus "
+                        "haute)"),
+         french},
+        {{QStringLiteral("-ps"), QStringLiteral("0"), QStringLiteral("-o"), QStringLiteral("out.jpg")},
+         QStringLiteral("-ps 0: außerhalb des Bereichs, erwartet wird ") + scale, {}, true},
+        {{QStringLiteral("-pi"), QStringLiteral("-o")},
+         QStringLiteral("-pi: der Wert fehlt, erwartet wird ") + codes, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString() + (c.project ? " (project)" : ""));
+        const QStringList start = c.project ? QStringList{project, QStringLiteral("-x"), QStringLiteral("-pR")}
+                                            : QStringList{QStringLiteral("-x"), QStringLiteral("-i"), t,
+                                                          QStringLiteral("view0.jpg"), QStringLiteral("view1.jpg"),
+                                                          QStringLiteral("-pA"), QStringLiteral("-pR")};
+        std::vector<std::pair<QString, QString>> environment;
+        if (!c.locale.isEmpty())
+            environment.emplace_back(QStringLiteral("LC_ALL"), c.locale);
+        const ProgramAnswer r = run(start + c.arguments, false, false, environment);
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.named + QLatin1Char('\n'))) << c.named.toStdString() << " in:\n"
+                                                                  << r.err.toStdString();
+        expectNoWork(r, c.project);
+        EXPECT_FALSE(QFile::exists(t + QStringLiteral("/out.jpg")));
     }
 }
 

@@ -91,7 +91,7 @@ void RenderPhaseTimes::report(tRenderState state, int64_t nowNs)
 bool BatchRenderer::prepareOutputs(PanoramaBase& panorama, int& width, int& height,
                                    const RenderOutputSettings& outputs, const FormatCheck& formatCheck)
 {
-    InputImage* first = panorama.images.empty() ? nullptr : panorama.images[0];
+    InputImage* first = panorama.metadataImage();
     if (first && first->metadata.exif) {
         appSettings.exportFormats.keepExif = outputs.keepExif;
         if (outputs.keepExif && panorama.metadata)
@@ -247,7 +247,7 @@ tRenderError BatchRenderer::saveOutputs(ProjectDocument& document, int width, in
             }
         }
         panorama->resultHistory.applyToStreamImage(image);
-        InputImage* first = panorama->images.empty() ? nullptr : panorama->images[0];
+        InputImage* first = panorama->metadataImage();
         ExifData* exif = first ? first->metadata.exif.get() : nullptr;
         ImagePluginHost* host = imagePluginHost();
 

@@ -583,7 +583,7 @@ void RectilinearDialog::on_saveButton_clicked()
     // stays as it is.
     SaveAsImageDialog& dialog = *saveAsImageDialog;
     dialog.setOutputPath(name, folder);
-    InputImage* first = pano.images.empty() ? nullptr : pano.images.front();
+    InputImage* first = pano.metadataImage();
     dialog.setSourceImage(resultImage, nullptr, kPixelRgba8, first ? &first->metadata : nullptr,
                           RenderOutputSettings(), tSaveDialogInitState::imageFormatUnfit);
     const PanoImage* firstSource = first ? (first->image ? first->image.get() : first->workImage.get()) : nullptr;
