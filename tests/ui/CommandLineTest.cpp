@@ -1079,6 +1079,96 @@ TEST_F(CommandLineProgram, AnExportTouchesOnlyItsOwnFiles)
     }
 }
 
+// A folder of the user's named as the page's tile folder is refused by name
+// whatever its photographs are called, a page named on the command line or
+// stored in a received project; the export's own tile folder keeps a list
+// of the files exports wrote there, and a later export replaces and removes
+// only those: a photograph the user put among the tiles stays, and one at a
+// name the next export would write is refused by name.
+TEST_F(CommandLineProgram, AnExportRemovesAndReplacesOnlyTheFilesItWrote)
+{
+    const QString project = t + QStringLiteral("/ev3.krv");
+    const QStringList quarter{QStringLiteral("-ps"), QStringLiteral("0.25")};
+    const QStringList photos{QStringLiteral("app_preview.jpg"), QStringLiteral("app_t_1b_1_1.jpg"),
+                             QStringLiteral("app_holiday.jpg"), QStringLiteral("app-2_beach.jpg")};
+    const auto photoBytes = [](const QString& name) { return ("the user's photograph " + name).toUtf8(); };
+    const auto folderNames = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    };
+    for (bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "a received project's stored page" : "a page named by -oi");
+        const QString folder = t + QStringLiteral("/trip");
+        QDir(folder).removeRecursively();
+        const QString tiles = folder + QStringLiteral("/app_tiles");
+        QDir().mkpath(tiles);
+        for (const QString& name : photos)
+            writeBytes(tiles + QLatin1Char('/') + name, photoBytes(name));
+        const QString page = folder + QStringLiteral("/app.html");
+        storeRing(project, {}, stored ? page : QString());
+        if (HasFatalFailure())
+            return;
+        const QStringList output = stored ? QStringList{QStringLiteral("-o")} : QStringList{QStringLiteral("-oi"), page};
+        const ProgramAnswer r =
+            run(QStringList{project, QStringLiteral("-pR"), QStringLiteral("-x")} + quarter + output);
+        EXPECT_EQ(r.exitCode, 1) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error saving panorama!\n") + tiles +
+                                     QStringLiteral(": exists and is no file of an earlier export")))
+            << r.out.toStdString();
+        expectNoWork(r, true);
+        EXPECT_EQ(folderNames(folder), QStringList{QStringLiteral("app_tiles")});
+        EXPECT_EQ(folderNames(tiles).size(), photos.size()) << folderNames(tiles).join(' ').toStdString();
+        for (const QString& name : photos)
+            EXPECT_EQ(bytesOf(tiles + QLatin1Char('/') + name), photoBytes(name)) << name.toStdString();
+    }
+
+    // Into the export's own tile folder the user adds photographs; the
+    // exports that follow leave them and take turns over their own tiles.
+    const QString own = t + QStringLiteral("/own");
+    QDir(own).removeRecursively();
+    QDir().mkpath(own);
+    const QString tiles = own + QStringLiteral("/app_tiles");
+    storeRing(project);
+    const QStringList export_ = QStringList{project, QStringLiteral("-pR"), QStringLiteral("-x"),
+                                            QStringLiteral("-oi"), own + QStringLiteral("/app.html")} +
+                                quarter;
+    const ProgramAnswer first = run(export_);
+    ASSERT_EQ(first.exitCode, 0) << first.out.toStdString() << first.err.toStdString();
+    const QStringList firstTiles = folderNames(tiles);
+    ASSERT_FALSE(firstTiles.isEmpty());
+    const QStringList mine{QStringLiteral("app_holiday.jpg"), QStringLiteral("app-2_beach.jpg")};
+    for (const QString& name : mine)
+        writeBytes(tiles + QLatin1Char('/') + name, photoBytes(name));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const ProgramAnswer again = run(export_);
+        EXPECT_EQ(again.exitCode, 0) << again.out.toStdString() << again.err.toStdString();
+        for (const QString& name : mine)
+            EXPECT_EQ(bytesOf(tiles + QLatin1Char('/') + name), photoBytes(name)) << name.toStdString();
+        EXPECT_EQ(folderNames(tiles).size(), firstTiles.size() + mine.size())
+            << "one generation of tiles and the user's photographs: "
+            << folderNames(tiles).join(' ').toStdString();
+    }
+    // After two rounds the tiles bear the first export's names again; a
+    // photograph of the user's under one of the next export's names is
+    // refused by name and nothing changes.
+    QString taken;
+    for (const QString& name : firstTiles)
+        if (name.startsWith(QStringLiteral("app_t_")))
+            taken = QString(name).replace(QStringLiteral("app_t_"), QStringLiteral("app-2_t_"));
+    ASSERT_FALSE(taken.isEmpty()) << firstTiles.join(' ').toStdString();
+    writeBytes(tiles + QLatin1Char('/') + taken, photoBytes(taken));
+    const QStringList before = folderNames(tiles);
+    const QByteArray params = bytesOf(own + QStringLiteral("/app.js"));
+    const ProgramAnswer refused = run(export_);
+    EXPECT_EQ(refused.exitCode, 1) << refused.out.toStdString() << refused.err.toStdString();
+    EXPECT_TRUE(refused.out.contains(tiles + QLatin1Char('/') + taken +
+                                     QStringLiteral(": exists and is no file of an earlier export")))
+        << refused.out.toStdString();
+    EXPECT_EQ(bytesOf(tiles + QLatin1Char('/') + taken), photoBytes(taken));
+    EXPECT_EQ(folderNames(tiles), before);
+    EXPECT_EQ(bytesOf(own + QStringLiteral("/app.js")), params) << "the earlier export stays whole";
+}
+
 // The web export settings a project stores for a close button that runs
 // the project's own script, "}&&(document.title='x')&&function(){" (a text
 // that would end its click function early), as the export dialog keeps
