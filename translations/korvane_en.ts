@@ -5308,6 +5308,14 @@ Search for the images in another folder?</translation>
         <source>%1: keine Tondatei (MP3, Ogg, WAV, FLAC oder MP4)</source>
         <translation>%1: not a sound file (MP3, Ogg, WAV, FLAC or MP4)</translation>
     </message>
+    <message>
+        <source>%1 ist eine symbolische Verknüpfung: die im Projekt gespeicherte Ausgabe wird nicht durch sie hindurch geschrieben.</source>
+        <translation>%1 is a symbolic link: the output stored in the project is not written through it.</translation>
+    </message>
+    <message>
+        <source>%1 wurde von diesem Programm für ein anderes Projekt ausgegeben: die im Projekt gespeicherte Ausgabe überschreibt es nicht.</source>
+        <translation>%1 was written by this program for another project: the output stored in the project does not replace it.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -5308,6 +5308,14 @@ Chercher les images dans un autre dossier&#xa0;?</translation>
         <source>%1: keine Tondatei (MP3, Ogg, WAV, FLAC oder MP4)</source>
         <translation>%1 : pas un fichier son (MP3, Ogg, WAV, FLAC ou MP4)</translation>
     </message>
+    <message>
+        <source>%1 ist eine symbolische Verknüpfung: die im Projekt gespeicherte Ausgabe wird nicht durch sie hindurch geschrieben.</source>
+        <translation>%1 est un lien symbolique : la sortie enregistrée dans le projet n&apos;est pas écrite à travers lui.</translation>
+    </message>
+    <message>
+        <source>%1 wurde von diesem Programm für ein anderes Projekt ausgegeben: die im Projekt gespeicherte Ausgabe überschreibt es nicht.</source>
+        <translation>%1 a été écrit par ce programme pour un autre projet : la sortie enregistrée dans le projet ne le remplace pas.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -8,9 +8,11 @@
 // The body writers fill the inputs from the document; everything here is
 // plain values so that each rule can be checked on its own.
 
+#include <array>
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <string>
 
 namespace vdr {
 
@@ -19,6 +21,10 @@ class PanoramaOptions;
 // The format version the writer stores; readers accept every version up to it.
 inline constexpr uint8_t kProjectVersion = 53;
 inline constexpr char kProjectMagic[4] = {'K', 'R', 'V', 'F'};
+// Where the format block holds the project's identity, and the first
+// version whose block may hold one.
+inline constexpr int kProjectIdOffset = 240;
+inline constexpr uint8_t kProjectIdVersion = 53;
 
 // How far a document had come when it was saved; decides which sections follow.
 inline constexpr uint8_t kSaveLevelImages = 0;
@@ -83,6 +89,9 @@ struct FormatBlock {
     int32_t formatFlags = 0;
     int32_t stateWordA = 0;
     int32_t interpolationMode = 0;
+    // The project's identity, in the block's last 16 bytes: earlier writers
+    // left them 0, which reads as none, and earlier readers skip them.
+    std::array<uint8_t, 16> projectId{};
 
     bool write(std::ostream& out) const;
 };
@@ -95,6 +104,14 @@ struct FormatBlockState {
 };
 
 FormatBlock makeFormatBlock(const PanoramaOptions& options, const FormatBlockState& state);
+
+// A new random project identity; whether an identity is none (all zero).
+std::array<uint8_t, 16> newProjectId();
+bool isNoProjectId(const std::array<uint8_t, 16>& id);
+// The identity of a project file that stores none, from the path it was
+// read from: the same file reads as the same project every time, until a
+// save stores the identity in it.
+std::array<uint8_t, 16> projectIdOfPath(const std::wstring& path);
 
 // The stored code of the single-row barrel mode: 128 is 2, v >= 2 is v + 1,
 // 0 and 1 (and anything below) stay.

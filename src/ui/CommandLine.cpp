@@ -251,6 +251,11 @@ std::wstring refusalText(OutputRefusal refusal, const std::wstring& path, Output
                                                 : std::wstring(L": exists and is no image of the project's format"
                                                                L" that this program wrote before")) +
                L"; an output the project stores replaces no other file";
+    case OutputRefusal::link:
+        return path + L": a symbolic link; an output the project stores is never written through one";
+    case OutputRefusal::otherProject:
+        return path + L": an output this program wrote for another project; an output the project stores "
+                      L"replaces only the project's own";
     }
     return {};
 }
@@ -548,7 +553,7 @@ bool writeProjectOutputs(MDIChildWin& window, const ParsedLine& line)
         clearSwapFailure();
         if (!host || !host->save(image, exif, double(outputs.resolution), out.path, out.format, xmp.c_str(),
                                  out.pixelType, out.colorSpace, panorama.colorManagement.get(), &panorama.tonemap,
-                                 true, false)) {
+                                 true, false, &panorama.options->projectId)) {
             reportSaveFailure(writeFailureText(out.path));
             return false;
         }

@@ -35,9 +35,11 @@
 #include <QTemporaryDir>
 
 #include "app/CoreUiCallbacks.h"
+#include "io/OutputMark.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
 #include "io/ProjectDocument.h"
+#include "io/ProjectFormat.h"
 #include "io/ProjectReader.h"
 #include "io/ProjectWriter.h"
 #include "panorama/InputImage.h"
@@ -994,6 +996,90 @@ TEST_F(CommandLineProgram, AStoredImageReplacesOnlyTheProgramsOwnOutput)
     expectNoWork(r, true);
     EXPECT_EQ(bytesOf(photo), photoBytes) << "the photograph is as it was";
     EXPECT_EQ(QDir(victim).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 1);
+}
+
+// The mark in every image names the project that rendered it: a received
+// project whose stored output names the user's earlier panorama (the
+// program's, but another project's) is refused with the reason before any
+// work, and so is a stored output at a symbolic link, even to the project's
+// own panorama; the project replaces its own output, and an output of an
+// earlier version (whose mark names no project) only beside the project
+// file.
+TEST_F(CommandLineProgram, AStoredOutputReplacesOnlyThatProjectsOwnOutput)
+{
+    const QStringList quarter{QStringLiteral("-ps"), QStringLiteral("0.25")};
+    const QString mineProject = t + QStringLiteral("/mine.krv");
+    const QString received = t + QStringLiteral("/received.krv");
+    const QString pano = t + QStringLiteral("/pano.jpg");
+    const auto render = [&](const QString& project) {
+        // -o last: without a value it takes the stored outputs.
+        return run(QStringList{project, QStringLiteral("-pR"), QStringLiteral("-x")} + quarter +
+                   QStringList{QStringLiteral("-o")});
+    };
+    // The user's own project and its panorama.
+    storeRing(mineProject, pano);
+    if (HasFatalFailure())
+        return;
+    const vdr::ProjectId mineId = alignedRing->options.projectId;
+    ASSERT_FALSE(vdr::isNoProjectId(mineId)) << "a project gets its identity when saved";
+    const ProgramAnswer own = render(mineProject);
+    ASSERT_EQ(own.exitCode, 0) << own.out.toStdString() << own.err.toStdString();
+    const QByteArray panoBytes = bytesOf(pano);
+    // An earlier version's output, whose mark names no project: the same
+    // panorama with the project part of its comment made unreadable.
+    QByteArray unnamed = panoBytes;
+    ASSERT_GT(unnamed.indexOf(" (project "), 0);
+    unnamed.replace(" (project ", " (pr0ject ");
+    QDir().mkpath(t + QStringLiteral("/elsewhere"));
+    const QString oldHere = t + QStringLiteral("/old.jpg"), oldThere = t + QStringLiteral("/elsewhere/old.jpg");
+    const QString link = t + QStringLiteral("/link.jpg");
+    ASSERT_TRUE(QFile::link(pano, link));
+
+    // The project the user received: the same photographs, another project.
+    const vdr::ProjectId receivedId = vdr::newProjectId();
+    const struct {
+        const char* name;
+        QString project, stored;
+        QString refused;     // empty: written
+        const char* reason;  // after the path
+    } cases[] = {
+        {"a received project over the user's panorama", received, pano, pano,
+         ": an output this program wrote for another project"},
+        {"a received project through a link", received, link, link, ": a symbolic link"},
+        {"the project's own panorama through a link", mineProject, link, link, ": a symbolic link"},
+        {"an earlier version's output elsewhere", mineProject, oldThere, oldThere,
+         ": an output this program wrote for another project"},
+        {"an earlier version's output beside the project", mineProject, oldHere, {}, ""},
+        {"the project's own panorama", mineProject, pano, {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(oldHere, unnamed);
+        writeBytes(oldThere, unnamed);
+        // Each project stores the case's output under its own identity.
+        alignedRing->options.projectId = c.project == received ? receivedId : mineId;
+        storeRing(c.project, c.stored);
+        if (HasFatalFailure())
+            return;
+        // An output to be replaced is cut short first: whole again once
+        // rendered anew.
+        if (c.refused.isEmpty())
+            QFile(c.stored).resize(QFileInfo(c.stored).size() / 2);
+        const QByteArray target = bytesOf(c.stored);
+        const ProgramAnswer r = render(c.project);
+        if (c.refused.isEmpty()) {
+            EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+            EXPECT_TRUE(bytesOf(c.stored) == panoBytes) << "the project's panorama, whole";
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 1) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error saving panorama!\n") + c.refused +
+                                     QLatin1String(c.reason)))
+            << r.out.toStdString();
+        expectNoWork(r, true);
+        EXPECT_EQ(bytesOf(c.stored), target) << "the file is as it was";
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+    }
 }
 
 // Before any work, every file and folder an export would write beside its

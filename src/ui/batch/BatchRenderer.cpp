@@ -288,7 +288,8 @@ tRenderError BatchRenderer::saveOutputs(ProjectDocument& document, int width, in
             const bool written =
                 host && host->save(image, outputs.keepExif ? exif : nullptr, double(outputs.resolution), out.path,
                                    out.format, xmp.empty() ? nullptr : xmp.c_str(), out.pixelType, out.colorSpace,
-                                   panorama->colorManagement.get(), &panorama->tonemap, quiet, false);
+                                   panorama->colorManagement.get(), &panorama->tonemap, quiet, false,
+                                   &panorama->options->projectId);
             if (written) {
                 out.rememberedColorSpace = out.colorSpace;
                 appSettings.recentFiles.saveImgDir = directoryOfPath(out.path);

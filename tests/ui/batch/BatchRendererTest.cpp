@@ -26,8 +26,10 @@
 #include "image/StreamImage.h"
 #include "io/BatchRenderEntry.h"
 #include "io/ImagePluginHost.h"
+#include "io/OutputMark.h"
 #include "io/PanoramaGeometry.h"
 #include "io/ProjectDocument.h"
+#include "io/ProjectFormat.h"
 #include "io/ProjectPaths.h"
 #include "io/ProjectReader.h"
 #include "io/ProjectWriter.h"
@@ -554,6 +556,62 @@ TEST_F(BatchRendering, AReceivedProjectsOutputsInTheWindowReplaceOnlyThePrograms
     EXPECT_EQ(save(*doc, states, false), tRenderError::noError);
     EXPECT_NE(fileBytes(photo), original);
     EXPECT_TRUE(boxes.empty());
+}
+
+// In the window too, a received project's stored image replaces only its
+// own project's output: the user's earlier panorama (the program's, another
+// project's) and a symbolic link, even to the project's own output, are
+// refused with the reason in the box before the render; the project's own
+// output is written again.
+TEST_F(BatchRendering, AReceivedProjectInTheWindowReplacesOnlyItsOwnProjectsOutput)
+{
+    const vdr::ProjectId other = vdr::newProjectId();
+    const auto marked = [](const vdr::ProjectId& project) {
+        const std::string text = vdr::outputSoftwareText(project);
+        std::string head = "\xFF\xD8\xFF\xFE";
+        head += char((text.size() + 2) >> 8);
+        head += char((text.size() + 2) & 0xFF);
+        return head + text + " a panorama";
+    };
+    const std::wstring pano = folder + L"pano.jpg", own = folder + L"own.jpg", link = folder + L"link.jpg";
+    const struct {
+        const char* name;
+        std::wstring stored;
+        bool written;
+        const char* reason; // in the box, after the path
+    } cases[] = {
+        {"the user's panorama of another project", pano, false, " wurde von diesem Programm für ein anderes Projekt"},
+        {"a link to the project's own output", link, false, " ist eine symbolische Verknüpfung"},
+        {"the project's own output", own, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring project = saveViewsProject(L"received.krv", {true, false, c.stored});
+        auto doc = loaded(project);
+        doc->panorama->name = project;
+        std::ofstream(vdr::platform::toNativePath(pano), std::ios::binary) << marked(other);
+        std::ofstream(vdr::platform::toNativePath(own), std::ios::binary) << marked(doc->options.projectId);
+        std::error_code ignored;
+        fs::remove(vdr::platform::toNativePath(link), ignored);
+        fs::create_symlink(vdr::platform::toNativePath(own), vdr::platform::toNativePath(link));
+        const std::string before = fileBytes(c.stored);
+        std::vector<int> states;
+        boxes.clear();
+        const tRenderError result = save(*doc, states, false);
+        if (c.written) {
+            EXPECT_EQ(result, tRenderError::noError);
+            EXPECT_NE(fileBytes(c.stored), before);
+            EXPECT_TRUE(boxes.empty());
+            continue;
+        }
+        EXPECT_EQ(result, tRenderError::saveError);
+        EXPECT_EQ(fileBytes(c.stored), before);
+        EXPECT_TRUE(fs::is_symlink(vdr::platform::toNativePath(link)));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(c.stored + vdr::platform::fromNativePath(c.reason)), std::wstring::npos)
+            << vdr::platform::toNativePath(boxes[0]);
+        EXPECT_TRUE(states.empty()) << "nothing rendered";
+    }
 }
 
 // The render panel's outputs are the user's own: any file but the project
