@@ -5316,6 +5316,14 @@ Search for the images in another folder?</translation>
         <source>%1 wurde von diesem Programm für ein anderes Projekt ausgegeben: die im Projekt gespeicherte Ausgabe überschreibt es nicht.</source>
         <translation>%1 was written by this program for another project: the output stored in the project does not replace it.</translation>
     </message>
+    <message>
+        <source>Die im Projekt gespeicherte Ausgabe %1 liegt außerhalb des Projektordners %2.</source>
+        <translation>The output %1 stored in the project lies outside the project&apos;s folder %2.</translation>
+    </message>
+    <message>
+        <source>Trotzdem dort speichern?</source>
+        <translation>Save it there anyway?</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -5316,6 +5316,14 @@ Chercher les images dans un autre dossier&#xa0;?</translation>
         <source>%1 wurde von diesem Programm für ein anderes Projekt ausgegeben: die im Projekt gespeicherte Ausgabe überschreibt es nicht.</source>
         <translation>%1 a été écrit par ce programme pour un autre projet : la sortie enregistrée dans le projet ne le remplace pas.</translation>
     </message>
+    <message>
+        <source>Die im Projekt gespeicherte Ausgabe %1 liegt außerhalb des Projektordners %2.</source>
+        <translation>La sortie %1 enregistrée dans le projet se trouve hors du dossier du projet %2.</translation>
+    </message>
+    <message>
+        <source>Trotzdem dort speichern?</source>
+        <translation>L&apos;enregistrer là quand même ?</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -154,6 +154,11 @@ int loadProject(const std::wstring& path, ProjectDocument* document, int& saveLe
         header.multiRow()
             ? readProjectMultiRow(*in, path, header, *document, saveLevel, missingImage, imageFolder, noRender)
             : readProjectSingleRow(*in, path, header, *document, saveLevel, missingImage, imageFolder, noRender);
+    // Relative stored outputs lie below the project's folder, wherever the
+    // program runs.
+    for (RenderOutputSettings* outputs : {&document->outputSettings, &document->projectOutputs})
+        for (std::wstring* stored : {&outputs->imagePath, &outputs->hdrImagePath, &outputs->html5Path})
+            *stored = storedOutputPath(*stored, path);
     if (isNoProjectId(document->options.projectId)) {
         std::error_code ignored;
         const std::filesystem::path canonical =

@@ -30,6 +30,7 @@
 #include "io/DocumentModeController.h"
 #include "io/ImagePluginHost.h"
 #include "io/OutputGuard.h"
+#include "io/ProjectPaths.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
 #include "io/ProjectDocument.h"
@@ -587,6 +588,13 @@ bool chooseProjectOutputs(ProjectDocument& document, const std::wstring& project
         outputs.hdrImagePath.clear();
         outputs.html5Path = line.options.html5OutputPath;
     }
+    // A stored output outside the project's folder is written (a project of
+    // the user's often keeps its panoramas elsewhere), but said first.
+    if (!named)
+        for (const std::wstring* stored : {&outputs.imagePath, &outputs.hdrImagePath, &outputs.html5Path})
+            if (outsideProjectFolder(*stored, projectFile))
+                toErrorStream(QString::fromStdWString(outsideProjectFolderNote(*stored, projectFile)) +
+                              QLatin1Char('\n'));
     const OutputGuard guard(*document.panorama, projectFile);
     if (!outputsAllowed(guard,
                         {{outputs.imagePath, OutputKind::image, outputs.ldrFormat},

@@ -433,6 +433,8 @@ protected:
         env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + suppressions +
                                                        (lsan.isEmpty() ? QString() : QLatin1Char(':') + lsan));
         process.setProcessEnvironment(env);
+        if (!workingFolder.isEmpty())
+            process.setWorkingDirectory(workingFolder);
         if (closedOutput) {
             // The output closed before the program starts.
             process.setProgram(QStringLiteral("/bin/sh"));
@@ -554,6 +556,8 @@ protected:
     static std::unique_ptr<vdr::ProjectDocument> alignedRing;
     QTemporaryDir user;
     QString program, t;
+    // The folder the program runs in (empty: the test's own).
+    QString workingFolder;
 };
 
 std::unique_ptr<korvane::test::InstalledPluginHost> CommandLineProgram::host;
@@ -996,6 +1000,57 @@ TEST_F(CommandLineProgram, AStoredImageReplacesOnlyTheProgramsOwnOutput)
     expectNoWork(r, true);
     EXPECT_EQ(bytesOf(photo), photoBytes) << "the photograph is as it was";
     EXPECT_EQ(QDir(victim).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 1);
+}
+
+// A relative stored output lies below the project file's folder wherever
+// the program runs, a Windows-made one with "\" too; one that leaves the
+// folder ("..", an absolute path elsewhere) is written but said on standard
+// error, naming it and the folder, before the work.
+TEST_F(CommandLineProgram, StoredRelativeOutputsResolveFromTheProjectsFolder)
+{
+    const QStringList quarter{QStringLiteral("-ps"), QStringLiteral("0.25")};
+    const QString folder = t + QStringLiteral("/proj");
+    const QString elsewhere = t + QStringLiteral("/elsewhere");
+    QDir().mkpath(folder + QStringLiteral("/sub"));
+    QDir().mkpath(elsewhere);
+    for (const QString& name : viewNames())
+        ASSERT_TRUE(QFile::copy(t + QLatin1Char('/') + name, folder + QLatin1Char('/') + name));
+    const QString project = folder + QStringLiteral("/trip.krv");
+    const QString outside = QStringLiteral(": the output the project stores lies outside the project's folder ");
+    const struct {
+        const char* name;
+        QString stored, written;
+        bool said;
+    } cases[] = {
+        {"a bare name", QStringLiteral("rel.jpg"), folder + QStringLiteral("/rel.jpg"), false},
+        {"a Windows-made relative path", QStringLiteral("sub\\win.jpg"), folder + QStringLiteral("/sub/win.jpg"),
+         false},
+        {"a path up out of the folder", QStringLiteral("../up.jpg"), t + QStringLiteral("/up.jpg"), true},
+        {"an absolute path elsewhere", elsewhere + QStringLiteral("/abs.jpg"), elsewhere + QStringLiteral("/abs.jpg"),
+         true},
+    };
+    workingFolder = elsewhere;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeRing(project, c.stored);
+        if (HasFatalFailure())
+            return;
+        const ProgramAnswer r = run(QStringList{project, QStringLiteral("-pR"), QStringLiteral("-x")} + quarter +
+                                    QStringList{QStringLiteral("-o")});
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        expectRingPanorama(c.written, 0.25);
+        const QString note = QFileInfo(c.written).canonicalFilePath() + outside +
+                             QFileInfo(folder).canonicalFilePath() + QLatin1Char('/');
+        EXPECT_EQ(r.err.contains(note), c.said) << r.err.toStdString();
+        if (c.said) {
+            ProgramAnswer before = r;
+            before.err = r.err.left(r.err.indexOf(note));
+            expectNoWork(before, true);
+        }
+        QStringList left = QDir(elsewhere).entryList(QDir::Files);
+        left.removeAll(QStringLiteral("abs.jpg"));
+        EXPECT_TRUE(left.isEmpty()) << "nothing in the folder the program ran in: " << left.join(' ').toStdString();
+    }
 }
 
 // The mark in every image names the project that rendered it: a received

@@ -614,6 +614,74 @@ TEST_F(BatchRendering, AReceivedProjectInTheWindowReplacesOnlyItsOwnProjectsOutp
     }
 }
 
+// A relative stored output lies below the project file's folder wherever
+// the program works; one that leaves the folder is said before anything is
+// written: in the window the user is asked (No writes nothing), a batch
+// job's log notes it and the job writes it.
+TEST_F(BatchRendering, StoredOutputsResolveFromTheProjectsFolderAndLeavingItIsSaid)
+{
+    const std::wstring deep = folder + L"deep/";
+    fs::create_directories(vdr::platform::toNativePath(deep));
+    std::vector<std::wstring> questions;
+    int answer = vdr::kQuestionNo;
+    vdr::uiCallbacks->ui.questionBox = [&](const wchar_t* text, const wchar_t*) {
+        questions.emplace_back(text);
+        return answer;
+    };
+    const struct {
+        const char* name;
+        std::wstring stored, lands;
+        bool inWindow;  // saved from the window, else rendered as a batch job
+        int answer;     // to the question, when one is asked
+        bool said, written;
+    } cases[] = {
+        {"a bare name in a batch job", L"rel.jpg", deep + L"rel.jpg", false, 0, false, true},
+        {"a bare name in the window", L"rel.jpg", deep + L"rel.jpg", true, 0, false, true},
+        {"up out of the folder in a batch job", L"../up.jpg", folder + L"up.jpg", false, 0, true, true},
+        {"up out of the folder in the window, not wanted", L"../up.jpg", folder + L"up.jpg", true,
+         vdr::kQuestionNo, true, false},
+        {"up out of the folder in the window, wanted", L"../up.jpg", folder + L"up.jpg", true, vdr::kQuestionYes,
+         true, true},
+    };
+    const std::wstring before = nativeCurrentFolder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        fs::remove(vdr::platform::toNativePath(c.lands), ignored);
+        const std::wstring project = saveViewsProject(L"deep/stored.krv", {true, false, c.stored});
+        questions.clear();
+        boxes.clear();
+        answer = c.answer;
+        // The program works elsewhere.
+        ASSERT_EQ(::chdir("/"), 0);
+        tRenderError result;
+        if (c.inWindow) {
+            auto doc = loaded(project);
+            doc->panorama->name = project;
+            std::vector<int> states;
+            result = save(*doc, states, false);
+        } else {
+            result = render(project).result;
+        }
+        ASSERT_EQ(::chdir(vdr::platform::toNativePath(before).c_str()), 0);
+        EXPECT_EQ(result, c.written ? tRenderError::noError : tRenderError::userAbort);
+        EXPECT_EQ(vdr::fileExists(c.lands), c.written);
+        EXPECT_FALSE(vdr::fileExists(L"/" + c.stored.substr(c.stored.rfind(L'/') + 1)));
+        const std::vector<std::wstring>& said = c.inWindow ? questions : boxes;
+        ASSERT_EQ(said.size(), c.said ? 1u : 0u);
+        // Named where they land, links resolved.
+        const auto resolved = [](const std::wstring& path) {
+            return vdr::platform::fromNativePath(fs::weakly_canonical(vdr::platform::toNativePath(path)).string());
+        };
+        if (c.said)
+            EXPECT_NE(said[0].find(resolved(c.lands) + L" liegt außerhalb des Projektordners " + resolved(folder + L"deep") + L"/"),
+                      std::wstring::npos)
+                << vdr::platform::toNativePath(said[0]);
+        if (c.inWindow)
+            EXPECT_TRUE(boxes.empty());
+    }
+}
+
 // The render panel's outputs are the user's own: any file but the project
 // and the photographs.
 TEST_F(BatchRendering, TheRenderPanelsOutputsKeepOffTheProjectAndThePhotographs)
