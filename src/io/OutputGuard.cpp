@@ -72,8 +72,9 @@ bool isTiff(const std::string& b)
 
 } // namespace
 
-OutputGuard::OutputGuard(const std::vector<std::wstring>& photographs, const std::wstring& projectFile)
-    : project_(projectFile.empty() ? std::wstring() : canonicalOf(projectFile))
+OutputGuard::OutputGuard(const std::vector<std::wstring>& photographs, const std::wstring& projectFile,
+                         const std::array<uint8_t, 16>& project)
+    : project_(projectFile.empty() ? std::wstring() : canonicalOf(projectFile)), projectId_(project)
 {
     for (const std::wstring& photograph : photographs)
         if (!photograph.empty())
@@ -81,10 +82,9 @@ OutputGuard::OutputGuard(const std::vector<std::wstring>& photographs, const std
 }
 
 OutputGuard::OutputGuard(const PanoramaBase& panorama, const std::wstring& projectFile)
-    : OutputGuard(std::vector<std::wstring>(), projectFile)
+    : OutputGuard(std::vector<std::wstring>(), projectFile,
+                  panorama.options ? panorama.options->projectId : std::array<uint8_t, 16>{})
 {
-    if (panorama.options)
-        projectId_ = panorama.options->projectId;
     for (const InputImage* image : panorama.images) {
         if (!image)
             continue;
@@ -127,8 +127,7 @@ OutputRefusal OutputGuard::checkStored(const std::wstring& path, OutputKind kind
     ProjectId marked{};
     if (!isImageOfFormat(path, format) || !carriesOutputMark(path, format, &marked))
         return OutputRefusal::foreignFile;
-    const bool none = std::all_of(marked.begin(), marked.end(), [](uint8_t b) { return b == 0; });
-    if (!none)
+    if (!isNoProjectId(marked))
         return marked == projectId_ ? OutputRefusal::none : OutputRefusal::otherProject;
     // Written before marks named projects: the project's own where it lies
     // beside the project file, under the name the project stores.

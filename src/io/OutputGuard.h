@@ -37,8 +37,10 @@ enum class OutputKind : int32_t {
 
 class OutputGuard {
 public:
-    // The files to keep: the photographs and the project file (empty: none).
-    OutputGuard(const std::vector<std::wstring>& photographs, const std::wstring& projectFile);
+    // The files to keep: the photographs and the project file (empty: none);
+    // the project's identity decides whose earlier outputs are its own.
+    OutputGuard(const std::vector<std::wstring>& photographs, const std::wstring& projectFile,
+                const std::array<uint8_t, 16>& project = {});
     // The panorama's photographs and the project file; the panorama's
     // project identity decides whose earlier outputs are its own.
     OutputGuard(const PanoramaBase& panorama, const std::wstring& projectFile);

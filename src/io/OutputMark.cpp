@@ -274,8 +274,8 @@ bool exrMark(OffsetReader& r, ProjectId& project)
         const uint64_t size = le(reinterpret_cast<const uint8_t*>(header.data()) + typeEnd + 1, 4);
         const size_t value = typeEnd + 5;
         if (name == "software" && type == "string")
-            return namesProgram(project, 
-                std::string_view(header).substr(value, size_t(std::min<uint64_t>(size, kMostTextBytes))));
+            return namesProgram(
+                project, std::string_view(header).substr(value, size_t(std::min<uint64_t>(size, kMostTextBytes))));
         at = value + size_t(std::min<uint64_t>(size, header.size()));
     }
     return false;
@@ -320,7 +320,8 @@ bool jxlMark(OffsetReader& r, ProjectId& project)
             uint8_t uuid[16];
             if (r.read(at + head, uuid, 16) && std::memcmp(uuid, kJxlWriterUuid, 16) == 0)
                 return size > head + 16 &&
-                       namesProgram(project, r.text(at + head + 16, std::min<size_t>(size - head - 16, kMostTextBytes)));
+                       namesProgram(project,
+                                    r.text(at + head + 16, std::min<size_t>(size - head - 16, kMostTextBytes)));
         }
         if (size == 0 || size < head) // the last box, or a broken one
             return false;
@@ -334,7 +335,7 @@ bool jxlMark(OffsetReader& r, ProjectId& project)
 std::string outputSoftwareText(const ProjectId& project)
 {
     std::string text = kSoftwareText;
-    if (std::all_of(project.begin(), project.end(), [](uint8_t b) { return b == 0; }))
+    if (isNoProjectId(project))
         return text;
     static const char hex[] = "0123456789abcdef";
     text += kProjectPart;

@@ -16,7 +16,15 @@
 
 namespace vdr {
 
+// A project's identity; all zero is none.
 using ProjectId = std::array<uint8_t, 16>;
+inline bool isNoProjectId(const ProjectId& id)
+{
+    for (uint8_t byte : id)
+        if (byte != 0)
+            return false;
+    return true;
+}
 
 // The software text of an image that the project `project` renders (the
 // program's text alone for none).

@@ -132,8 +132,11 @@ int readProjectForBatch(const std::wstring& path, RenderOutputSettings& outputs,
                                          : readBatchInfoSingleRow(std::move(in), header, outputs, geometry);
     if (result == kProjectLoaded)
         rendered = header.saveLevel > kSaveLevelAligned;
-    for (std::wstring* stored : {&outputs.imagePath, &outputs.hdrImagePath, &outputs.html5Path})
-        *stored = storedOutputPath(*stored, path);
+    // Relative stored outputs lie below the project's folder (files before
+    // version 51 store none).
+    if (result == kProjectLoaded && header.version >= 51)
+        for (std::wstring* stored : {&outputs.imagePath, &outputs.hdrImagePath, &outputs.html5Path})
+            *stored = storedOutputPath(*stored, path);
     return result;
 }
 

@@ -240,14 +240,10 @@ bool projectThumbnailSize(int32_t width, int32_t height, int32_t& outWidth, int3
     return true;
 }
 
-} // namespace vdr
-
-namespace vdr {
-
-std::array<uint8_t, 16> newProjectId()
+ProjectId newProjectId()
 {
     std::random_device random;
-    std::array<uint8_t, 16> id{};
+    ProjectId id{};
     while (isNoProjectId(id))
         for (size_t i = 0; i < id.size(); i += 4) {
             const uint32_t word = random();
@@ -256,22 +252,17 @@ std::array<uint8_t, 16> newProjectId()
     return id;
 }
 
-bool isNoProjectId(const std::array<uint8_t, 16>& id)
-{
-    return std::all_of(id.begin(), id.end(), [](uint8_t byte) { return byte == 0; });
-}
-
-std::array<uint8_t, 16> projectIdOfPath(const std::wstring& path)
+ProjectId projectIdOfPath(const std::wstring& path)
 {
     // Two 64-bit FNV-1a sums of the path's characters from different
-    // starting values: the same on every machine and in every build.
+    // starting values: the same in every run and every build.
     uint64_t sums[2] = {0xcbf29ce484222325ull, 0x84222325cbf29ce4ull};
     for (uint64_t& sum : sums)
         for (wchar_t c : path) {
             sum ^= uint64_t(uint32_t(c));
             sum *= 0x100000001b3ull;
         }
-    std::array<uint8_t, 16> id{};
+    ProjectId id{};
     std::memcpy(id.data(), sums, id.size());
     if (isNoProjectId(id))
         id[0] = 1;

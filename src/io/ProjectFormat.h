@@ -8,11 +8,12 @@
 // The body writers fill the inputs from the document; everything here is
 // plain values so that each rule can be checked on its own.
 
-#include <array>
 #include <cstdint>
 #include <istream>
 #include <ostream>
 #include <string>
+
+#include "io/OutputMark.h"
 
 namespace vdr {
 
@@ -91,7 +92,7 @@ struct FormatBlock {
     int32_t interpolationMode = 0;
     // The project's identity, in the block's last 16 bytes: earlier writers
     // left them 0, which reads as none, and earlier readers skip them.
-    std::array<uint8_t, 16> projectId{};
+    ProjectId projectId{};
 
     bool write(std::ostream& out) const;
 };
@@ -105,13 +106,12 @@ struct FormatBlockState {
 
 FormatBlock makeFormatBlock(const PanoramaOptions& options, const FormatBlockState& state);
 
-// A new random project identity; whether an identity is none (all zero).
-std::array<uint8_t, 16> newProjectId();
-bool isNoProjectId(const std::array<uint8_t, 16>& id);
+// A new random project identity.
+ProjectId newProjectId();
 // The identity of a project file that stores none, from the path it was
 // read from: the same file reads as the same project every time, until a
 // save stores the identity in it.
-std::array<uint8_t, 16> projectIdOfPath(const std::wstring& path);
+ProjectId projectIdOfPath(const std::wstring& path);
 
 // The stored code of the single-row barrel mode: 128 is 2, v >= 2 is v + 1,
 // 0 and 1 (and anything below) stay.
