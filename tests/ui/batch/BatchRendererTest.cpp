@@ -37,6 +37,7 @@
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "platform/FileSystem.h"
+#include "support/FolderSnapshot.h"
 #include "support/InstalledPluginHost.h"
 #include "support/PinholeViews.h"
 #include "support/SphereJpegViews.h"
@@ -259,6 +260,16 @@ std::string ownJpegHead()
 std::wstring besideUsersFile(const std::wstring& page, const std::wstring& users)
 {
     std::ofstream(vdr::platform::toNativePath(users)) << "the user's script\n";
+    return page;
+}
+
+// A page path beside a folder of the user's that carries the page's tile
+// folder name, holding photographs named like tiles.
+std::wstring besideUsersTiles(const std::wstring& page, const std::wstring& tiles)
+{
+    fs::create_directories(vdr::platform::toNativePath(tiles));
+    for (const char* name : {"album_preview.jpg", "album_t_1_1_1.jpg", "album_holiday.jpg", "album-2_beach.jpg"})
+        std::ofstream(vdr::platform::toNativePath(tiles) + "/" + name) << "the user's photograph\n";
     return page;
 }
 
@@ -492,10 +503,13 @@ TEST_F(BatchRendering, StoredOutputsReplaceOnlyEarlierOutputsOfTheirKind)
         {"an earlier image", file(L"earlier.jpg", ownJpegHead() + " an older panorama"), {}, true},
         {"a page beside a file of the user's under the export's names", {},
          besideUsersFile(folder + L"beside.html", folder + L"beside.js"), false},
+        {"a page beside a folder of the user's photographs under its tile folder's name", {},
+         besideUsersTiles(folder + L"album.html", folder + L"album_tiles"), false},
         {"an earlier page", {}, file(L"earlier.html", "<!DOCTYPE HTML>\n<script src=\"korvaViewer.js\"></script>"),
          true},
         {"a new file", folder + L"new.jpg", {}, true},
     };
+    const auto albumBefore = korvane::test::snapshotOf(vdr::platform::toNativePath(folder + L"album_tiles"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto doc = viewsDocument(11);
@@ -522,12 +536,19 @@ TEST_F(BatchRendering, StoredOutputsReplaceOnlyEarlierOutputsOfTheirKind)
                 EXPECT_EQ(fileBytes(target), before);
             }
             ASSERT_EQ(boxes.size(), 1u);
-            // A page is refused for the file beside it that it would replace.
-            const std::wstring named = c.page == folder + L"beside.html" ? folder + L"beside.js" : target;
+            // A page is refused for the file or folder beside it that it
+            // would write into.
+            const std::wstring named = c.page == folder + L"beside.html"  ? folder + L"beside.js"
+                                       : c.page == folder + L"album.html" ? folder + L"album_tiles"
+                                                                          : target;
             EXPECT_NE(boxes[0].find(named), std::wstring::npos) << std::string(boxes[0].begin(), boxes[0].end());
             EXPECT_EQ(run.times[2], 0.0) << "refused before the render";
         }
     }
+    EXPECT_EQ(korvane::test::differences(albumBefore,
+                                         korvane::test::snapshotOf(vdr::platform::toNativePath(folder + L"album_tiles"))),
+              "")
+        << "the user's photographs as they were";
 }
 
 // In the window, an output whose path is still the one a received project
