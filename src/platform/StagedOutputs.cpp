@@ -94,7 +94,8 @@ bool isRegularFile(const std::string& path)
 bool readListIn(const std::string& folder, std::vector<std::string>& names)
 {
     names.clear();
-    const int fd = ::open((folder + kOutputListName).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Without blocking: a pipe of that name is no list.
+    const int fd = ::open((folder + kOutputListName).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st {};
