@@ -5369,6 +5369,22 @@ Search for the images in another folder?</translation>
         <translation>%1: not a sound file (MP3, Ogg, WAV, FLAC or MP4)</translation>
     </message>
     <message>
+        <source>%1 ist eine symbolische Verknüpfung: die im Projekt gespeicherte Ausgabe wird nicht durch sie hindurch geschrieben.</source>
+        <translation>%1 is a symbolic link: the output stored in the project is not written through it.</translation>
+    </message>
+    <message>
+        <source>%1 wurde von diesem Programm für ein anderes Projekt ausgegeben: die im Projekt gespeicherte Ausgabe überschreibt es nicht.</source>
+        <translation>%1 was written by this program for another project: the output stored in the project does not replace it.</translation>
+    </message>
+    <message>
+        <source>Die im Projekt gespeicherte Ausgabe %1 liegt außerhalb des Projektordners %2.</source>
+        <translation>The output %1 stored in the project lies outside the project&apos;s folder %2.</translation>
+    </message>
+    <message>
+        <source>Trotzdem dort speichern?</source>
+        <translation>Save it there anyway?</translation>
+    </message>
+    <message>
         <source>Die Bilder %ls und %ls liegen übereinander, zeigen aber nicht dasselbe: die Ausrichtung ist fehlgeschlagen.</source>
         <translation>The images %ls and %ls lie on top of each other but do not show the same view: the alignment failed.</translation>
     </message>

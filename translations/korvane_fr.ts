@@ -5369,6 +5369,22 @@ Chercher les images dans un autre dossier&#xa0;?</translation>
         <translation>%1 : pas un fichier son (MP3, Ogg, WAV, FLAC ou MP4)</translation>
     </message>
     <message>
+        <source>%1 ist eine symbolische Verknüpfung: die im Projekt gespeicherte Ausgabe wird nicht durch sie hindurch geschrieben.</source>
+        <translation>%1 est un lien symbolique : la sortie enregistrée dans le projet n&apos;est pas écrite à travers lui.</translation>
+    </message>
+    <message>
+        <source>%1 wurde von diesem Programm für ein anderes Projekt ausgegeben: die im Projekt gespeicherte Ausgabe überschreibt es nicht.</source>
+        <translation>%1 a été écrit par ce programme pour un autre projet : la sortie enregistrée dans le projet ne le remplace pas.</translation>
+    </message>
+    <message>
+        <source>Die im Projekt gespeicherte Ausgabe %1 liegt außerhalb des Projektordners %2.</source>
+        <translation>La sortie %1 enregistrée dans le projet se trouve hors du dossier du projet %2.</translation>
+    </message>
+    <message>
+        <source>Trotzdem dort speichern?</source>
+        <translation>L&apos;enregistrer là quand même ?</translation>
+    </message>
+    <message>
         <source>Die Bilder %ls und %ls liegen übereinander, zeigen aber nicht dasselbe: die Ausrichtung ist fehlgeschlagen.</source>
         <translation>Les images %ls et %ls sont superposées mais ne montrent pas la même vue : l&apos;alignement a échoué.</translation>
     </message>

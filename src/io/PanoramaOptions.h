@@ -10,6 +10,7 @@
 // views that use them; the options only fix their types, order and reset
 // values. The carried values are stored and restored but never interpreted.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -195,6 +196,10 @@ public:
     // The image manager's notice on viewpoint correction was shown for this
     // panorama (in memory only; back to false on every reset).
     bool viewpointNoticeShown = false;
+    // The project's identity, kept in its file (all zero: none yet; a reset
+    // keeps it). The program's mark in the images the project renders names
+    // it, so that the outputs a project stores replace only its own.
+    std::array<uint8_t, 16> projectId{};
 
     // The web viewer's stored start view, degrees: pan, tilt, horizontal
     // field of view (0: no view stored), its smallest and largest value.

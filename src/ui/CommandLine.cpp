@@ -30,6 +30,7 @@
 #include "io/DocumentModeController.h"
 #include "io/ImagePluginHost.h"
 #include "io/OutputGuard.h"
+#include "io/ProjectPaths.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
 #include "io/ProjectDocument.h"
@@ -250,6 +251,11 @@ std::wstring refusalText(OutputRefusal refusal, const std::wstring& path, Output
                                                 : std::wstring(L": exists and is no image of the project's format"
                                                                L" that this program wrote before")) +
                L"; an output the project stores replaces no other file";
+    case OutputRefusal::link:
+        return path + L": a symbolic link; an output the project stores is never written through one";
+    case OutputRefusal::otherProject:
+        return path + L": an output this program wrote for another project; an output the project stores "
+                      L"replaces only the project's own";
     }
     return {};
 }
@@ -547,7 +553,7 @@ bool writeProjectOutputs(MDIChildWin& window, const ParsedLine& line)
         clearSwapFailure();
         if (!host || !host->save(image, exif, double(outputs.resolution), out.path, out.format, xmp.c_str(),
                                  out.pixelType, out.colorSpace, panorama.colorManagement.get(), &panorama.tonemap,
-                                 true, false)) {
+                                 true, false, &panorama.options->projectId)) {
             reportSaveFailure(writeFailureText(out.path));
             return false;
         }
@@ -581,6 +587,13 @@ bool chooseProjectOutputs(ProjectDocument& document, const std::wstring& project
         outputs.hdrImagePath.clear();
         outputs.html5Path = line.options.html5OutputPath;
     }
+    // A stored output outside the project's folder is written (a project of
+    // the user's often keeps its panoramas elsewhere), but said first.
+    if (!named)
+        for (const std::wstring* stored : {&outputs.imagePath, &outputs.hdrImagePath, &outputs.html5Path})
+            if (outsideProjectFolder(*stored, projectFile))
+                toErrorStream(QString::fromStdWString(outsideProjectFolderNote(*stored, projectFile)) +
+                              QLatin1Char('\n'));
     const OutputGuard guard(*document.panorama, projectFile);
     if (!outputsAllowed(guard,
                         {{outputs.imagePath, OutputKind::image, outputs.ldrFormat},

@@ -291,7 +291,8 @@ void KorvaneQT::on_actionSaveAsImage_triggered()
             const bool written =
                 host && host->save(result, outputs.keepExif ? exif : nullptr, double(outputs.resolution), out.path,
                                    out.format, xmp.empty() ? nullptr : xmp.c_str(), out.pixelType, out.colorSpace,
-                                   pano->colorManagement.get(), &pano->tonemap, false, true);
+                                   pano->colorManagement.get(), &pano->tonemap, false, true,
+                                   &pano->options->projectId);
             if (written) {
                 out.lastFormat = out.format;
                 if (!outputs.equals(before))

@@ -36,9 +36,11 @@
 
 #include "app/CoreUiCallbacks.h"
 #include "io/ExifData.h"
+#include "io/OutputMark.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
 #include "io/ProjectDocument.h"
+#include "io/ProjectFormat.h"
 #include "io/ProjectReader.h"
 #include "io/ProjectWriter.h"
 #include "panorama/InputImage.h"
@@ -440,6 +442,8 @@ protected:
         env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + suppressions +
                                                        (lsan.isEmpty() ? QString() : QLatin1Char(':') + lsan));
         process.setProcessEnvironment(env);
+        if (!workingFolder.isEmpty())
+            process.setWorkingDirectory(workingFolder);
         if (closedOutput) {
             // The output closed before the program starts.
             process.setProgram(QStringLiteral("/bin/sh"));
@@ -561,6 +565,8 @@ protected:
     static std::unique_ptr<vdr::ProjectDocument> alignedRing;
     QTemporaryDir user;
     QString program, t;
+    // The folder the program runs in (empty: the test's own).
+    QString workingFolder;
 };
 
 std::unique_ptr<korvane::test::InstalledPluginHost> CommandLineProgram::host;
@@ -1006,6 +1012,141 @@ TEST_F(CommandLineProgram, AStoredImageReplacesOnlyTheProgramsOwnOutput)
     EXPECT_EQ(QDir(victim).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 1);
 }
 
+// A relative stored output lies below the project file's folder wherever
+// the program runs, a Windows-made one with "\" too; one that leaves the
+// folder ("..", an absolute path elsewhere) is written but said on standard
+// error, naming it and the folder, before the work.
+TEST_F(CommandLineProgram, StoredRelativeOutputsResolveFromTheProjectsFolder)
+{
+    const QStringList quarter{QStringLiteral("-ps"), QStringLiteral("0.25")};
+    const QString folder = t + QStringLiteral("/proj");
+    const QString elsewhere = t + QStringLiteral("/elsewhere");
+    QDir().mkpath(folder + QStringLiteral("/sub"));
+    QDir().mkpath(elsewhere);
+    for (const QString& name : viewNames())
+        ASSERT_TRUE(QFile::copy(t + QLatin1Char('/') + name, folder + QLatin1Char('/') + name));
+    const QString project = folder + QStringLiteral("/trip.krv");
+    const QString outside = QStringLiteral(": the output the project stores lies outside the project's folder ");
+    const struct {
+        const char* name;
+        QString stored, written;
+        bool said;
+    } cases[] = {
+        {"a bare name", QStringLiteral("rel.jpg"), folder + QStringLiteral("/rel.jpg"), false},
+        {"a Windows-made relative path", QStringLiteral("sub\\win.jpg"), folder + QStringLiteral("/sub/win.jpg"),
+         false},
+        {"a path up out of the folder", QStringLiteral("../up.jpg"), t + QStringLiteral("/up.jpg"), true},
+        {"an absolute path elsewhere", elsewhere + QStringLiteral("/abs.jpg"), elsewhere + QStringLiteral("/abs.jpg"),
+         true},
+    };
+    workingFolder = elsewhere;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeRing(project, c.stored);
+        if (HasFatalFailure())
+            return;
+        const ProgramAnswer r = run(QStringList{project, QStringLiteral("-pR"), QStringLiteral("-x")} + quarter +
+                                    QStringList{QStringLiteral("-o")});
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        expectRingPanorama(c.written, 0.25);
+        const QString note = QFileInfo(c.written).canonicalFilePath() + outside +
+                             QFileInfo(folder).canonicalFilePath() + QLatin1Char('/');
+        EXPECT_EQ(r.err.contains(note), c.said) << r.err.toStdString();
+        if (c.said) {
+            ProgramAnswer before = r;
+            before.err = r.err.left(r.err.indexOf(note));
+            expectNoWork(before, true);
+        }
+        QStringList left = QDir(elsewhere).entryList(QDir::Files);
+        left.removeAll(QStringLiteral("abs.jpg"));
+        EXPECT_TRUE(left.isEmpty()) << "nothing in the folder the program ran in: " << left.join(' ').toStdString();
+    }
+}
+
+// The mark in every image names the project that rendered it: a received
+// project whose stored output names the user's earlier panorama (the
+// program's, but another project's) is refused with the reason before any
+// work, and so is a stored output at a symbolic link, even to the project's
+// own panorama; the project replaces its own output, and an output of an
+// earlier version (whose mark names no project) only beside the project
+// file.
+TEST_F(CommandLineProgram, AStoredOutputReplacesOnlyThatProjectsOwnOutput)
+{
+    const QStringList quarter{QStringLiteral("-ps"), QStringLiteral("0.25")};
+    const QString mineProject = t + QStringLiteral("/mine.krv");
+    const QString received = t + QStringLiteral("/received.krv");
+    const QString pano = t + QStringLiteral("/pano.jpg");
+    const auto render = [&](const QString& project) {
+        // -o last: without a value it takes the stored outputs.
+        return run(QStringList{project, QStringLiteral("-pR"), QStringLiteral("-x")} + quarter +
+                   QStringList{QStringLiteral("-o")});
+    };
+    // The user's own project and its panorama.
+    storeRing(mineProject, pano);
+    if (HasFatalFailure())
+        return;
+    const vdr::ProjectId mineId = alignedRing->options.projectId;
+    ASSERT_FALSE(vdr::isNoProjectId(mineId)) << "a project gets its identity when saved";
+    const ProgramAnswer own = render(mineProject);
+    ASSERT_EQ(own.exitCode, 0) << own.out.toStdString() << own.err.toStdString();
+    const QByteArray panoBytes = bytesOf(pano);
+    // An earlier version's output, whose mark names no project: the same
+    // panorama with the project part of its comment made unreadable.
+    QByteArray unnamed = panoBytes;
+    ASSERT_GT(unnamed.indexOf(" (project "), 0);
+    unnamed.replace(" (project ", " (pr0ject ");
+    QDir().mkpath(t + QStringLiteral("/elsewhere"));
+    const QString oldHere = t + QStringLiteral("/old.jpg"), oldThere = t + QStringLiteral("/elsewhere/old.jpg");
+    const QString link = t + QStringLiteral("/link.jpg");
+    ASSERT_TRUE(QFile::link(pano, link));
+
+    // The project the user received: the same photographs, another project.
+    const vdr::ProjectId receivedId = vdr::newProjectId();
+    const struct {
+        const char* name;
+        QString project, stored;
+        QString refused;     // empty: written
+        const char* reason;  // after the path
+    } cases[] = {
+        {"a received project over the user's panorama", received, pano, pano,
+         ": an output this program wrote for another project"},
+        {"a received project through a link", received, link, link, ": a symbolic link"},
+        {"the project's own panorama through a link", mineProject, link, link, ": a symbolic link"},
+        {"an earlier version's output elsewhere", mineProject, oldThere, oldThere,
+         ": an output this program wrote for another project"},
+        {"an earlier version's output beside the project", mineProject, oldHere, {}, ""},
+        {"the project's own panorama", mineProject, pano, {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(oldHere, unnamed);
+        writeBytes(oldThere, unnamed);
+        // Each project stores the case's output under its own identity.
+        alignedRing->options.projectId = c.project == received ? receivedId : mineId;
+        storeRing(c.project, c.stored);
+        if (HasFatalFailure())
+            return;
+        // An output to be replaced is cut short first: whole again once
+        // rendered anew.
+        if (c.refused.isEmpty())
+            QFile(c.stored).resize(QFileInfo(c.stored).size() / 2);
+        const QByteArray target = bytesOf(c.stored);
+        const ProgramAnswer r = render(c.project);
+        if (c.refused.isEmpty()) {
+            EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+            EXPECT_TRUE(bytesOf(c.stored) == panoBytes) << "the project's panorama, whole";
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 1) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error saving panorama!\n") + c.refused +
+                                     QLatin1String(c.reason)))
+            << r.out.toStdString();
+        expectNoWork(r, true);
+        EXPECT_EQ(bytesOf(c.stored), target) << "the file is as it was";
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+    }
+}
+
 // Before any work, every file and folder an export would write beside its
 // page is missing or this program's earlier export: a page named on the
 // command line or stored in the project never replaces the user's files
@@ -1087,6 +1228,96 @@ TEST_F(CommandLineProgram, AnExportTouchesOnlyItsOwnFiles)
         EXPECT_TRUE(QFile::exists(again + QStringLiteral("/tour.js")));
         EXPECT_TRUE(QFileInfo(again + QStringLiteral("/tour_tiles")).isDir());
     }
+}
+
+// A folder of the user's named as the page's tile folder is refused by name
+// whatever its photographs are called, a page named on the command line or
+// stored in a received project; the export's own tile folder keeps a list
+// of the files exports wrote there, and a later export replaces and removes
+// only those: a photograph the user put among the tiles stays, and one at a
+// name the next export would write is refused by name.
+TEST_F(CommandLineProgram, AnExportRemovesAndReplacesOnlyTheFilesItWrote)
+{
+    const QString project = t + QStringLiteral("/ev3.krv");
+    const QStringList quarter{QStringLiteral("-ps"), QStringLiteral("0.25")};
+    const QStringList photos{QStringLiteral("app_preview.jpg"), QStringLiteral("app_t_1b_1_1.jpg"),
+                             QStringLiteral("app_holiday.jpg"), QStringLiteral("app-2_beach.jpg")};
+    const auto photoBytes = [](const QString& name) { return ("the user's photograph " + name).toUtf8(); };
+    const auto folderNames = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    };
+    for (bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "a received project's stored page" : "a page named by -oi");
+        const QString folder = t + QStringLiteral("/trip");
+        QDir(folder).removeRecursively();
+        const QString tiles = folder + QStringLiteral("/app_tiles");
+        QDir().mkpath(tiles);
+        for (const QString& name : photos)
+            writeBytes(tiles + QLatin1Char('/') + name, photoBytes(name));
+        const QString page = folder + QStringLiteral("/app.html");
+        storeRing(project, {}, stored ? page : QString());
+        if (HasFatalFailure())
+            return;
+        const QStringList output = stored ? QStringList{QStringLiteral("-o")} : QStringList{QStringLiteral("-oi"), page};
+        const ProgramAnswer r =
+            run(QStringList{project, QStringLiteral("-pR"), QStringLiteral("-x")} + quarter + output);
+        EXPECT_EQ(r.exitCode, 1) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error saving panorama!\n") + tiles +
+                                     QStringLiteral(": exists and is no file of an earlier export")))
+            << r.out.toStdString();
+        expectNoWork(r, true);
+        EXPECT_EQ(folderNames(folder), QStringList{QStringLiteral("app_tiles")});
+        EXPECT_EQ(folderNames(tiles).size(), photos.size()) << folderNames(tiles).join(' ').toStdString();
+        for (const QString& name : photos)
+            EXPECT_EQ(bytesOf(tiles + QLatin1Char('/') + name), photoBytes(name)) << name.toStdString();
+    }
+
+    // Into the export's own tile folder the user adds photographs; the
+    // exports that follow leave them and take turns over their own tiles.
+    const QString own = t + QStringLiteral("/own");
+    QDir(own).removeRecursively();
+    QDir().mkpath(own);
+    const QString tiles = own + QStringLiteral("/app_tiles");
+    storeRing(project);
+    const QStringList export_ = QStringList{project, QStringLiteral("-pR"), QStringLiteral("-x"),
+                                            QStringLiteral("-oi"), own + QStringLiteral("/app.html")} +
+                                quarter;
+    const ProgramAnswer first = run(export_);
+    ASSERT_EQ(first.exitCode, 0) << first.out.toStdString() << first.err.toStdString();
+    const QStringList firstTiles = folderNames(tiles);
+    ASSERT_FALSE(firstTiles.isEmpty());
+    const QStringList mine{QStringLiteral("app_holiday.jpg"), QStringLiteral("app-2_beach.jpg")};
+    for (const QString& name : mine)
+        writeBytes(tiles + QLatin1Char('/') + name, photoBytes(name));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const ProgramAnswer again = run(export_);
+        EXPECT_EQ(again.exitCode, 0) << again.out.toStdString() << again.err.toStdString();
+        for (const QString& name : mine)
+            EXPECT_EQ(bytesOf(tiles + QLatin1Char('/') + name), photoBytes(name)) << name.toStdString();
+        EXPECT_EQ(folderNames(tiles).size(), firstTiles.size() + mine.size())
+            << "one generation of tiles and the user's photographs: "
+            << folderNames(tiles).join(' ').toStdString();
+    }
+    // After two rounds the tiles bear the first export's names again; a
+    // photograph of the user's under one of the next export's names is
+    // refused by name and nothing changes.
+    QString taken;
+    for (const QString& name : firstTiles)
+        if (name.startsWith(QStringLiteral("app_t_")))
+            taken = QString(name).replace(QStringLiteral("app_t_"), QStringLiteral("app-2_t_"));
+    ASSERT_FALSE(taken.isEmpty()) << firstTiles.join(' ').toStdString();
+    writeBytes(tiles + QLatin1Char('/') + taken, photoBytes(taken));
+    const QStringList before = folderNames(tiles);
+    const QByteArray params = bytesOf(own + QStringLiteral("/app.js"));
+    const ProgramAnswer refused = run(export_);
+    EXPECT_EQ(refused.exitCode, 1) << refused.out.toStdString() << refused.err.toStdString();
+    EXPECT_TRUE(refused.out.contains(tiles + QLatin1Char('/') + taken +
+                                     QStringLiteral(": exists and is no file of an earlier export")))
+        << refused.out.toStdString();
+    EXPECT_EQ(bytesOf(tiles + QLatin1Char('/') + taken), photoBytes(taken));
+    EXPECT_EQ(folderNames(tiles), before);
+    EXPECT_EQ(bytesOf(own + QStringLiteral("/app.js")), params) << "the earlier export stays whole";
 }
 
 // The web export settings a project stores for a close button that runs

@@ -641,7 +641,7 @@ void RectilinearDialog::on_saveButton_clicked()
         const bool written = host && host->save(resultImage, outputs.keepExif ? exif : nullptr,
                                                 double(outputs.resolution), out.path, out.format, nullptr,
                                                 out.pixelType, out.colorSpace, pano.colorManagement.get(),
-                                                &pano.tonemap, false, true);
+                                                &pano.tonemap, false, true, &pano.options->projectId);
         if (written)
             out.lastFormat = out.format;
         else
