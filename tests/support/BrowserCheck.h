@@ -11,9 +11,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -56,9 +59,15 @@ inline pid_t spawnChild(const std::vector<std::string>& args, const std::string&
     for (std::string& s : strings)
         argv.push_back(s.data());
     argv.push_back(nullptr);
+    // A variable of `extraEnv` replaces the caller's of that name (the
+    // first of two would win).
     std::vector<std::string> vars;
-    for (char** e = environ; *e; ++e)
-        vars.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+        const std::string_view var(*e);
+        const std::string_view name = var.substr(0, var.find('=') + 1);
+        if (std::none_of(extraEnv.begin(), extraEnv.end(), [name](const std::string& x) { return x.starts_with(name); }))
+            vars.emplace_back(var);
+    }
     vars.insert(vars.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> envp;
     for (std::string& s : vars)
@@ -173,6 +182,19 @@ struct BrowserRun {
 inline bool startBrowsers(const std::vector<BrowserRun>& runs, const std::vector<size_t>& only,
                           const std::string& scratch, int timeoutSeconds)
 {
+    // The browser puts its instance socket in a folder of its own in the
+    // temporary folder, and a socket's path has at most 107 characters: a
+    // long $TMPDIR (a private one deep below a home folder) ends the
+    // browser at once. Its temporaries then go into a short private folder.
+    std::string shortTemp;
+    std::vector<std::string> env;
+    const char* tmpdir = std::getenv("TMPDIR");
+    if (tmpdir && std::strlen(tmpdir) > 48) {
+        shortTemp = "/tmp/korvane-browser-XXXXXX";
+        if (!::mkdtemp(shortTemp.data()))
+            return false;
+        env.push_back("TMPDIR=" + shortTemp);
+    }
     std::vector<pid_t> children;
     for (size_t i = 0; i < runs.size(); ++i) {
         if (!only.empty() && std::find(only.begin(), only.end(), i) == only.end())
@@ -193,13 +215,17 @@ inline bool startBrowsers(const std::vector<BrowserRun>& runs, const std::vector
             out = ::open(r.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         }
         args.push_back(r.url);
-        children.push_back(spawnChild(args, "", out));
+        children.push_back(spawnChild(args, "", out, env));
         if (out >= 0)
             ::close(out);
     }
     bool ok = true;
     for (pid_t pid : children)
         ok = pid > 0 && waitChild(pid) == 0 && ok;
+    if (!shortTemp.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(shortTemp, ignored);
+    }
     return ok;
 }
 
