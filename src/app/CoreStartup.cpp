@@ -60,7 +60,12 @@ std::wstring openWorkFolder(const std::wstring& shared)
     if (shared.empty())
         return shared;
     platform::removeAbandonedWorkFolders(shared);
-    return workFolder->open(shared) ? workFolder->path() : shared;
+    // An instance that quits removes the shared folder when it is empty,
+    // which may fall between this one's making it and opening its own
+    // folder there: it is made again once.
+    if (!workFolder->open(shared) && !(platform::makePrivateFolder(shared) && workFolder->open(shared)))
+        return shared;
+    return workFolder->path();
 }
 
 // The parent folder of a work folder, "/" at the end.
