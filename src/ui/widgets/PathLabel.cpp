@@ -23,6 +23,8 @@ public:
         label->setTextFormat(Qt::PlainText);
     }
 
+    const QString& text() const { return text_; }
+
     void show(const QString& text, const QString& path)
     {
         text_ = text;
@@ -69,17 +71,28 @@ private:
     QString text_, path_;
 };
 
+PathElider* eliderOf(const QLabel* label)
+{
+    for (QObject* child : label->children())
+        if (auto* elider = dynamic_cast<PathElider*>(child))
+            return elider;
+    return nullptr;
+}
+
 } // namespace
 
 void showPathText(QLabel* label, const QString& text, const QString& path)
 {
-    PathElider* elider = nullptr;
-    for (QObject* child : label->children())
-        if (!elider)
-            elider = dynamic_cast<PathElider*>(child);
+    PathElider* elider = eliderOf(label);
     if (!elider)
         elider = new PathElider(label);
     elider->show(text, path);
+}
+
+QString wholePathText(const QLabel* label)
+{
+    const PathElider* elider = eliderOf(label);
+    return elider ? elider->text() : label->text();
 }
 
 } // namespace vdr

@@ -16,4 +16,8 @@ namespace vdr {
 // shows the text as it is.
 void showPathText(QLabel* label, const QString& text, const QString& path);
 
+// The text showPathText last gave the label, its path uncut; the label's
+// own text when it was given none.
+QString wholePathText(const QLabel* label);
+
 } // namespace vdr
