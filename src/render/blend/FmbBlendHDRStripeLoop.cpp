@@ -136,8 +136,9 @@ void FmbBlendHDR::processStripes(std::vector<std::vector<FmbHDRParams>>& params,
                     break;
             }
             // Blended once all layers of the set are rendered (mode 3 renders
-            // them in its first record's pass).
-            if (set.back().pixelBlendFrom >= 0)
+            // them in its first record's pass); the simple preview types
+            // render into the result instead.
+            if (set.back().pixelBlendFrom >= 0 && (previewType == 8 || previewType == 16))
                 blendLayerRows(rowFrom, rowTo, set, v);
             int32_t kind = first.levels.empty() ? -1 : first.levels[0].levelKind;
             bool fused = false;
