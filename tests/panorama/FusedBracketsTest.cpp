@@ -122,8 +122,8 @@ Levels levelsOf(vdr::StreamImage& result)
 class FusedBrackets : public korvane::test::JpegPluginSuite {
 protected:
     static void SetUpTestSuite() { setUpHost(L"fused-brackets/", folder); }
-    // The folder's views aligned and fused by the multi-row pipeline.
-    static void fuse(korvane::test::HeadlessMultiRow& m, const std::vector<std::wstring>& files);
+    // The views written, aligned and fused by the multi-row pipeline.
+    void fuse(bool greyHalf, Levels& out);
     static void TearDownTestSuite()
     {
         std::error_code ignored;
@@ -220,8 +220,11 @@ std::vector<int32_t> skylineRows(const Levels& v)
     return rows;
 }
 
-void FusedBrackets::fuse(korvane::test::HeadlessMultiRow& m, const std::vector<std::wstring>& files)
+void FusedBrackets::fuse(bool greyHalf, Levels& out)
 {
+    std::vector<std::wstring> files = writeViews(greyHalf);
+    ASSERT_FALSE(HasFailure());
+    korvane::test::HeadlessMultiRow m(L"brackets");
     vdr::PanoramaMultiRow& p = m.panorama;
     ASSERT_TRUE(m.loadAndAlign(files));
     ASSERT_EQ(m.state.stage, 10);
@@ -232,17 +235,15 @@ void FusedBrackets::fuse(korvane::test::HeadlessMultiRow& m, const std::vector<s
     p.updateBounds(0);
     ASSERT_TRUE(p.renderToFile());
     ASSERT_NE(p.result, nullptr);
+    out = levelsOf(*p.result);
 }
 
 TEST_F(FusedBrackets, SkyStaysFlatUpToTheSkyline)
 {
-    std::vector<std::wstring> files = writeViews();
-    ASSERT_FALSE(HasFailure());
-    korvane::test::HeadlessMultiRow m(L"brackets");
-    fuse(m, files);
+    Levels v;
+    fuse(false, v);
     if (HasFatalFailure())
         return;
-    const Levels v = levelsOf(*m.panorama.result);
 
     if (const char* out = std::getenv("KORVANE_TEST_PNG_DIR")) {
         QImage picture(v.width, v.height, QImage::Format_RGB32);
@@ -341,13 +342,10 @@ TEST_F(FusedBrackets, SkyStaysFlatUpToTheSkyline)
 // the views shot at one exposure show it.
 TEST_F(FusedBrackets, SkyKeepsOneLevelOverDarkAndGreyGround)
 {
-    std::vector<std::wstring> files = writeViews(true);
-    ASSERT_FALSE(HasFailure());
-    korvane::test::HeadlessMultiRow m(L"brackets");
-    fuse(m, files);
+    Levels v;
+    fuse(true, v);
     if (HasFatalFailure())
         return;
-    const Levels v = levelsOf(*m.panorama.result);
     // The mean blue of the covered sky 12 rows and more above the skyline in
     // twelve blocks of columns round the ring.
     const std::vector<int32_t> edges = skylineRows(v);
