@@ -584,6 +584,10 @@ file(s): one project file or a list of input images; configuration options are a
         <source>%1: nicht beachtet, die Hilfe gibt es nur als erstes Argument</source>
         <translation>%1: ignored, help is given only as the first argument</translation>
     </message>
+    <message>
+        <source>Die Befehlszeile meldet:</source>
+        <translation>The command line reports:</translation>
+    </message>
 </context>
 <context>
     <name>CropDialog</name>

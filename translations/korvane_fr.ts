@@ -584,6 +584,10 @@ fichier(s) : un fichier de projet ou une liste d&apos;images sources ; les optio
         <source>%1: nicht beachtet, die Hilfe gibt es nur als erstes Argument</source>
         <translation>%1 : ignoré, l&apos;aide n&apos;est donnée qu&apos;en premier argument</translation>
     </message>
+    <message>
+        <source>Die Befehlszeile meldet:</source>
+        <translation>La ligne de commande signale :</translation>
+    </message>
 </context>
 <context>
     <name>CropDialog</name>

@@ -384,7 +384,7 @@ protected:
     }
 
     // noDisplay: no platform named and no display either. extra: further
-    // variables of the environment.
+    // variables of the environment, set last.
     ProgramAnswer run(const QStringList& arguments, bool closedOutput = false, bool noDisplay = false,
                       const std::vector<std::pair<QString, QString>>& extra = {})
     {
@@ -411,12 +411,12 @@ protected:
         // The program's texts in the source language, whatever the caller's.
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         env.remove(QStringLiteral("LANGUAGE"));
-        for (const auto& [name, value] : extra)
-            env.insert(name, value);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         if (noDisplay)
             for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
                 env.remove(QString::fromLatin1(name));
+        for (const auto& [name, value] : extra)
+            env.insert(name, value);
         env.insert(QStringLiteral("HOME"), user.path() + QStringLiteral("/home"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), user.path() + QStringLiteral("/config"));
         // In sanitizer builds: the offscreen platform's screen objects are
@@ -629,6 +629,44 @@ TEST_F(CommandLineProgram, HelpWritesTheUsageAndEndsWithoutAnEventLoop)
     EXPECT_EQ(run({QStringLiteral("-h")}, true).exitCode, 0) << "standard output closed";
     for (const char* option : {"-help", "--help"})
         EXPECT_EQ(run({QString::fromLatin1(option)}, false, true).exitCode, 0) << option << ": no display";
+}
+
+// Without a display a run that shows the window ends at once with 1 and
+// one line that says so and names -x; a run with -x needs no display.
+TEST_F(CommandLineProgram, AWindowRunWithoutADisplaySaysSoInOneLine)
+{
+    const QString missing = t + QStringLiteral("/fehlt.txt");
+    const QString notRead = QStringLiteral("Error reading parameters\n") + missing +
+                            QStringLiteral(": No such file or directory\n");
+    const struct {
+        const char* name;
+        QStringList arguments;
+        std::vector<std::pair<QString, QString>> extra;
+        const char* line; // the one line of standard error, or none for -x
+    } cases[] = {
+        {"no display", {QStringLiteral("-P"), missing}, {},
+         "korvane: the window needs a display, and none is set (DISPLAY); a run with -x needs none\n"},
+        {"a display that cannot be opened",
+         {QStringLiteral("-P"), missing},
+         {{QStringLiteral("DISPLAY"), QStringLiteral(":9999")}},
+         "korvane: the window needs a display, and none could be opened; a run with -x needs none when DISPLAY is "
+         "unset\n"},
+        {"-x without a display", {QStringLiteral("-P"), missing, QStringLiteral("-x")}, {}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramAnswer r = run(c.arguments, false, true, c.extra);
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        if (c.line) {
+            EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+            // Qt may first say why the display it was given did not open.
+            EXPECT_TRUE(r.err.endsWith(QString::fromLatin1(c.line))) << r.err.toStdString();
+            EXPECT_EQ(r.err.count(QStringLiteral("korvane:")), 1) << r.err.toStdString();
+        } else {
+            EXPECT_EQ(r.out, notRead);
+            EXPECT_FALSE(r.err.contains(QStringLiteral("display"))) << r.err.toStdString();
+        }
+    }
 }
 
 // One stitch, its outputs checked each for what it shows: a view that
