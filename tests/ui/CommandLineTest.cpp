@@ -21,7 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QImage>
@@ -30,16 +34,23 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include "GuiTestSupport.h"
+#include "app/AppSettings.h"
 #include "app/CoreUiCallbacks.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
 #include "io/ProjectDocument.h"
 #include "io/ProjectReader.h"
 #include "io/ProjectWriter.h"
+#include "io/TiledExportTestSupport.h"
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "platform/FileSystem.h"
@@ -48,6 +59,7 @@
 #include "support/Sanitizers.h"
 #include "support/SphereJpegViews.h"
 #include "ui/CommandLine.h"
+#include "ui/export/WebExport.h"
 
 namespace fs = std::filesystem;
 
@@ -1166,6 +1178,87 @@ TEST_F(CommandLineProgram, APagesOwnScriptIsSaidAndRunsOnlyOnItsClick)
     const QByteArray controls = bytesOf(t + QStringLiteral("/tour/tour_controls.js"));
     EXPECT_TRUE(controls.contains("\"onclick\": function(){ new Function('\\u007d&&(document.title=")) << controls.constData();
     EXPECT_FALSE(controls.contains("}&&(document.title")) << controls.constData();
+}
+
+// The luminance table of the first JPEG file in the folder or below it.
+std::vector<uint16_t> firstJpegLuma(const QString& folder)
+{
+    QDirIterator files(folder, {QStringLiteral("*.jpg")}, QDir::Files, QDirIterator::Subdirectories);
+    if (!files.hasNext())
+        return {};
+    return korvane::test::decodeJpeg(files.next().toStdWString()).luma;
+}
+
+// The export window's higher JPEG quality is off until the user ticks it,
+// and says what it does; the encoder and quality chosen in the window go
+// with the project: saved, opened again by the command line, its -oi page
+// is written as the window's was.
+TEST_F(CommandLineProgram, TheWindowsJpegChoiceIsOffByDefaultAndGoesWithTheProject)
+{
+    const QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const vdr::AppSettings kept = vdr::appSettings;
+    const auto restore = qScopeGuard([&kept] { vdr::appSettings = kept; });
+    // The program's own defaults, as a new user has them.
+    vdr::appSettings.applet = vdr::AppSettings::Applet{};
+    const auto document = korvane::test::renderedSphereDocument(out.path());
+    const QString page = out.path() + QStringLiteral("/fenster.html");
+    bool shown = false;
+    korvane::test::whenModal("MainDlg", [&](QWidget& dialog) {
+        shown = true;
+        auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("jpegliBox"));
+        auto* quality = dialog.findChild<QComboBox*>(QStringLiteral("jpgQualityBox"));
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filenameEdit"));
+        auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        if (!box || !quality || !name || !buttons) {
+            ADD_FAILURE() << "the export window lacks its quality choices, the page name or its buttons";
+            static_cast<QDialog&>(dialog).reject();
+            return;
+        }
+        EXPECT_EQ(box->text(), QCoreApplication::translate("interactivesettingswidget",
+                                                           "Höhere JPEG-Qualität (weniger Artefakte)"));
+        EXPECT_FALSE(box->isChecked()) << "off by default";
+        EXPECT_EQ(quality->currentIndex(), 1);
+        box->click();
+        EXPECT_TRUE(box->isChecked());
+        QTest::keyClick(quality, Qt::Key_Down);
+        EXPECT_EQ(quality->currentIndex(), 2) << "high quality";
+        name->setText(page);
+        // Written, the export asks whether to show the page: No.
+        korvane::test::whenModal("QMessageBox", [](QWidget& question) {
+            auto& box = static_cast<QMessageBox&>(question);
+            if (QAbstractButton* no = box.button(QMessageBox::No))
+                no->click();
+            else
+                box.reject();
+        });
+        buttons->button(QDialogButtonBox::Save)->click();
+    });
+    vdr::saveInteractivePanorama(*document);
+    ASSERT_TRUE(shown) << "the export window never showed";
+    korvane::test::deliverPostedEvents();
+    // High quality (90) with the box ticked: 3 higher, baseline not forced.
+    const std::vector<uint16_t> ticked = korvane::test::expectedLumaTable(93, false);
+    EXPECT_EQ(firstJpegLuma(out.path() + QStringLiteral("/fenster_tiles")), ticked) << "the window's page";
+    const std::vector<uint8_t> settings = document->options.viewerSettings;
+    ASSERT_FALSE(settings.empty());
+
+    // Saved with the ring, opened and exported by the command line.
+    const QString project = t + QStringLiteral("/fenster.krv");
+    storeRing(project, {}, {}, settings);
+    if (HasFatalFailure())
+        return;
+    vdr::ProjectDocument reloaded(L"p", 0, vdr::kPanoramaMultiRow, nullptr);
+    int saveLevel = 0;
+    ASSERT_EQ(vdr::loadProject(project.toStdWString(), &reloaded, saveLevel, nullptr, {}, true),
+              vdr::kProjectLoaded);
+    EXPECT_EQ(reloaded.options.viewerSettings, settings) << "the project keeps the window's settings";
+    const QString again = t + QStringLiteral("/zeile/zeile.html");
+    QDir().mkpath(t + QStringLiteral("/zeile"));
+    const ProgramAnswer r = run({project, QStringLiteral("-pR"), QStringLiteral("-ps"), QStringLiteral("0.25"),
+                                 QStringLiteral("-oi"), again, QStringLiteral("-x")});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(firstJpegLuma(t + QStringLiteral("/zeile/zeile_tiles")), ticked) << "the command line's page";
 }
 
 // Every failure says what truly went wrong.
