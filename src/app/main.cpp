@@ -1,7 +1,6 @@
 // The program's entry: the process state before the application object,
 // start-up, the command-line mode or the event loop, shutdown.
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "app/AppStartup.h"
 #include "app/PanoApplication.h"
 #include "io/ProjectDocument.h"
+#include "platform/Console.h"
 #include "platform/Interruption.h"
 #include "platform/LeakCheck.h"
 #include "ui/CommandLine.h"
@@ -58,7 +58,7 @@ QtMessageHandler qtHandler = nullptr;
 
 [[noreturn]] void endWithoutDisplay(const char* line)
 {
-    std::fputs(line, stderr);
+    vdr::platform::writeToErrorStream(line);
     std::_Exit(1);
 }
 
