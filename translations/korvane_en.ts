@@ -5320,6 +5320,10 @@ Search for the images in another folder?</translation>
         <source>%1: keine Tondatei (MP3, Ogg, WAV, FLAC oder MP4)</source>
         <translation>%1: not a sound file (MP3, Ogg, WAV, FLAC or MP4)</translation>
     </message>
+    <message>
+        <source>Die Bilder %ls und %ls liegen übereinander, zeigen aber nicht dasselbe: die Ausrichtung ist fehlgeschlagen.</source>
+        <translation>The images %ls and %ls lie on top of each other but do not show the same view: the alignment failed.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

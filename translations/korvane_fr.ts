@@ -5320,6 +5320,10 @@ Chercher les images dans un autre dossier&#xa0;?</translation>
         <source>%1: keine Tondatei (MP3, Ogg, WAV, FLAC oder MP4)</source>
         <translation>%1 : pas un fichier son (MP3, Ogg, WAV, FLAC ou MP4)</translation>
     </message>
+    <message>
+        <source>Die Bilder %ls und %ls liegen übereinander, zeigen aber nicht dasselbe: die Ausrichtung ist fehlgeschlagen.</source>
+        <translation>Les images %ls et %ls sont superposées mais ne montrent pas la même vue : l&apos;alignement a échoué.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

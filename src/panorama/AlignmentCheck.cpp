@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <set>
 
+#include "image/PanoImage.h"
+#include "image/PixelTypes.h"
 #include "interpolation/AutoCrop.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
@@ -74,6 +76,9 @@ const char* const kDisagreementText = QT_TRANSLATE_NOOP(
 const char* const kOnTopText = QT_TRANSLATE_NOOP(
     "QObject", "Die Bilder %ls und %ls liegen übereinander, doch keine Kontrollpunkte verbinden sie: die "
                "Ausrichtung ist fehlgeschlagen.");
+const char* const kOtherPictureText = QT_TRANSLATE_NOOP(
+    "QObject", "Die Bilder %ls und %ls liegen übereinander, zeigen aber nicht dasselbe: die Ausrichtung ist "
+               "fehlgeschlagen.");
 const char* const kGapText = QT_TRANSLATE_NOOP(
     "QObject", "Zwischen den Bildern %ls und %ls bleibt im Panorama eine Lücke von %.0f Grad, die kein Bild "
                "abdeckt: die Ausrichtung ist fehlgeschlagen.");
@@ -141,6 +146,102 @@ struct ViewFootprint {
         return p.x >= 0.0 && p.x < size->width && p.y >= 0.0 && p.y < size->height;
     }
 };
+
+// The grey detail of a thumbnail: each pixel's grey less the mean of its
+// 3 x 3 neighbourhood, and whether that neighbourhood holds a clipped or
+// black pixel (where an exposure shows no detail at all).
+struct ThumbnailDetail {
+    int32_t width = 0, height = 0;
+    std::vector<float> detail;
+    std::vector<uint8_t> usable;
+
+    explicit ThumbnailDetail(const PanoImage& thumbnail)
+    {
+        if (thumbnail.pixelType != kPixelRgba8 || !thumbnail.hasStorage() || thumbnail.width < 3 ||
+            thumbnail.height < 3)
+            return;
+        width = thumbnail.width;
+        height = thumbnail.height;
+        std::vector<float> grey(size_t(width) * size_t(height));
+        for (int32_t y = 0; y < height; ++y) {
+            const uint8_t* row = thumbnail.getRow(y);
+            for (int32_t x = 0; x < width; ++x)
+                grey[size_t(y) * size_t(width) + size_t(x)] =
+                    0.114f * row[4 * x] + 0.587f * row[4 * x + 1] + 0.299f * row[4 * x + 2];
+        }
+        detail.assign(grey.size(), 0.0f);
+        usable.assign(grey.size(), 0);
+        for (int32_t y = 1; y + 1 < height; ++y)
+            for (int32_t x = 1; x + 1 < width; ++x) {
+                float sum = 0.0f;
+                bool clipped = false;
+                for (int32_t v = -1; v <= 1; ++v)
+                    for (int32_t u = -1; u <= 1; ++u) {
+                        const float g = grey[size_t(y + v) * size_t(width) + size_t(x + u)];
+                        sum += g;
+                        clipped = clipped || g >= 250.0f || g <= 5.0f;
+                    }
+                const size_t i = size_t(y) * size_t(width) + size_t(x);
+                detail[i] = grey[i] - sum / 9.0f;
+                usable[i] = clipped ? 0 : 1;
+            }
+    }
+};
+
+// Frames laid on one place show one picture, whatever their exposures: the
+// detail of one lies where the other's does. The correlation of the two
+// thumbnails' detail over the points where both show some; a stack laid on
+// another camera place's shows unrelated detail there, near 0. Without
+// enough detail to tell (a plain wall, fog) the answer is 1.
+constexpr double kSamePictureCorrelation = 0.3;
+constexpr int32_t kDetailSamples = 40;
+constexpr float kDetailLevel = 1.5f;
+
+double pictureAgreement(const InputImage& a, const InputImage& b)
+{
+    if (!a.image || !b.image || !a.thumbnail || !b.thumbnail)
+        return 1.0;
+    const ThumbnailDetail da(*a.thumbnail), db(*b.thumbnail);
+    if (da.detail.empty() || db.detail.empty())
+        return 1.0;
+    const ViewFootprint intoB(b, *b.image);
+    const double toFullA = double(a.image->width) / da.width;
+    const double toThumbB = double(db.width) / b.image->width;
+    double sa = 0.0, sb = 0.0, saa = 0.0, sbb = 0.0, sab = 0.0;
+    int32_t count = 0;
+    for (int32_t y = 1; y + 1 < da.height; ++y)
+        for (int32_t x = 1; x + 1 < da.width; ++x) {
+            const size_t i = size_t(y) * size_t(da.width) + size_t(x);
+            if (!da.usable[i])
+                continue;
+            const Vector4 d = a.geometry.mapPoint(*a.image, (x + 0.5) * toFullA - a.image->width * 0.5,
+                                                  (y + 0.5) * toFullA - a.image->height * 0.5);
+            MappedPoint q{d[0], d[1], d[2]};
+            if (!intoB.mapper.mapBackward(q))
+                continue;
+            const int32_t u = int32_t(std::floor(q.x * toThumbB)), v = int32_t(std::floor(q.y * toThumbB));
+            if (u < 1 || v < 1 || u + 1 >= db.width || v + 1 >= db.height)
+                continue;
+            const size_t j = size_t(v) * size_t(db.width) + size_t(u);
+            if (!db.usable[j])
+                continue;
+            const double ea = da.detail[i], eb = db.detail[j];
+            if (std::fabs(ea) < kDetailLevel && std::fabs(eb) < kDetailLevel)
+                continue;
+            sa += ea;
+            sb += eb;
+            saa += ea * ea;
+            sbb += eb * eb;
+            sab += ea * eb;
+            ++count;
+        }
+    if (count < kDetailSamples)
+        return 1.0;
+    const double va = saa - sa * sa / count, vb = sbb - sb * sb / count;
+    if (!(va > 0.0) || !(vb > 0.0))
+        return 1.0;
+    return (sab - sa * sb / count) / std::sqrt(va * vb);
+}
 
 } // namespace
 
@@ -210,10 +311,20 @@ AlignmentFailure checkConsistency(const PanoramaMultiRow& p)
                     continue;
                 const InputImage& a = *p.images[selected[i]];
                 const InputImage& b = *p.images[selected[j]];
-                if (together(a, b) && find(selected[i]) != find(selected[j]))
+                if (!together(a, b))
+                    continue;
+                if (find(selected[i]) != find(selected[j]))
                     return {AlignmentFailure::kOnTop, withTwoViews(kOnTopText, sourcePathOf(a), sourcePathOf(b), 0.0),
                             formatted("two views on one place without a control point chain (%.0f, %.0f)",
                                       double(selected[i]), double(selected[j]))};
+                // A chain can hold a false link: a repeated structure met at
+                // one place of two views, taken for one view shot twice.
+                const double agreement = pictureAgreement(a, b);
+                if (agreement < kSamePictureCorrelation)
+                    return {AlignmentFailure::kOnTop,
+                            withTwoViews(kOtherPictureText, sourcePathOf(a), sourcePathOf(b), 0.0),
+                            formatted("two views on one place whose detail correlates by %.2f (bound %.2f)",
+                                      agreement, kSamePictureCorrelation)};
             }
     }
 
