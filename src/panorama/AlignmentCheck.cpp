@@ -62,8 +62,10 @@ bool isFisheye(int32_t kind)
 }
 
 // Control points of a good pair meet within a pixel or two; this far apart
-// (the pair's median, in pixels of its first view, and at least this share
-// of that view's diagonal) the views are not where their matches put them.
+// (the pair's median, in pixels of the coarser of its two views, and at
+// least this share of the shorter diagonal) the views are not where their
+// matches put them. Both measures take the two views alike, so the pair's
+// order in the list plays no part.
 constexpr double kDisagreementPixels = 8.0;
 constexpr double kDisagreementShare = 0.01;
 // The coverage grid's step in degrees; a gap counts from two columns on.
@@ -105,9 +107,10 @@ double angleBetween(const Vector4& a, const Vector4& b)
     return std::acos(std::clamp(c, -1.0, 1.0));
 }
 
-// The median distance, in pixels of the first view, between where a pair's
-// control points land in the panorama through the two views' geometry; -1
-// without points to measure.
+// The median distance, in pixels of the coarser view (the one with the
+// shorter focal length in pixels), between where a pair's control points
+// land in the panorama through the two views' geometry; -1 without points
+// to measure.
 double pairDisagreement(const MatchingImgPair& pair, const InputImage& a, const InputImage& b)
 {
     if (!a.image || !b.image || pair.controlPoints.empty())
@@ -122,7 +125,7 @@ double pairDisagreement(const MatchingImgPair& pair, const InputImage& a, const 
         angles.push_back(angleBetween(da, db));
     }
     std::nth_element(angles.begin(), angles.begin() + std::ptrdiff_t(angles.size() / 2), angles.end());
-    return angles[angles.size() / 2] * a.geometry.focalLengthPixels(sa);
+    return angles[angles.size() / 2] * std::min(a.geometry.focalLengthPixels(sa), b.geometry.focalLengthPixels(sb));
 }
 
 // A view's backward mapping, built once: panorama directions into its pixels.
@@ -258,7 +261,9 @@ AlignmentFailure checkConsistency(const PanoramaMultiRow& p)
             const InputImage& a = *p.images[size_t(pair->index1)];
             const InputImage& b = *p.images[size_t(pair->index2)];
             const double pixels = pairDisagreement(*pair, a, b);
-            const double diagonal = a.image ? std::hypot(a.image->width, a.image->height) : 0.0;
+            const double diagonal = a.image && b.image ? std::min(std::hypot(a.image->width, a.image->height),
+                                                                  std::hypot(b.image->width, b.image->height))
+                                                       : 0.0;
             if (pixels > std::max(kDisagreementPixels, kDisagreementShare * diagonal) && pixels > worstPixels) {
                 worst = pair;
                 worstPixels = pixels;
@@ -408,7 +413,9 @@ AlignmentFailure checkAlignment(PanoramaMultiRow& p, bool poorFitFails)
         return failed(AlignmentFailure::kPoorFit, formatted("group error %.3f above %.1f", group->rmsError, kPoorError));
 
     const PanoramaOptions& options = *p.options;
-    const InputImage* reference = p.selectedImages[0];
+    // The view the registration held fixed, whose focal length the prior's
+    // millimetres are counted in.
+    const InputImage* reference = p.referenceImage();
     if (reference->image && !isFisheye(options.mrBarrelMode)) {
         std::vector<KvRegistration::FocalPrior> priors;
         const double pixelsPerMm = p.buildFocalPrior(priors, false);

@@ -31,6 +31,7 @@
 #include "io/DocumentModeController.h"
 #include "io/ImagePluginHost.h"
 #include "io/OutputGuard.h"
+#include "io/ProjectPaths.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
 #include "io/ProjectDocument.h"
@@ -43,6 +44,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Locale.h"
 #include "platform/ReplacingFile.h"
+#include "ui/CommandLineValues.h"
 #include "ui/CommandScopes.h"
 #include "ui/CoreTexts.h"
 #include "ui/CustomEvents.h"
@@ -125,14 +127,13 @@ void printUsage(const QString& program)
 // Why an argument had no effect. Unrecognised options are ignored, as are
 // the arguments a mode has no use for; each is named, so that a photograph
 // whose name begins with "-" or a mistyped option is not lost unnoticed.
-enum class Ignored { unknownOption, valueMissing, imageListOnly, furtherFile, afterParameterFile, helpNotFirst };
+enum class Ignored { unknownOption, imageListOnly, furtherFile, afterParameterFile, helpNotFirst };
 
 void noteIgnored(const QString& argument, Ignored why)
 {
     static const char* const kTexts[] = {
         QT_TRANSLATE_NOOP("CommandLine", "%1: keine Option des Programms, nicht beachtet (eine Datei, deren Name "
                                          "mit \"-\" beginnt, als ./%1 angeben)"),
-        QT_TRANSLATE_NOOP("CommandLine", "%1: nicht beachtet, der Wert, der darauf folgen muss, fehlt"),
         QT_TRANSLATE_NOOP("CommandLine", "%1: gilt nur für eine Liste von Einzelbildern, mit einem Projekt nicht "
                                          "beachtet"),
         QT_TRANSLATE_NOOP("CommandLine", "%1: nicht beachtet, mit einem Projekt wird keine weitere Datei geöffnet"),
@@ -143,15 +144,12 @@ void noteIgnored(const QString& argument, Ignored why)
     toErrorStream(QCoreApplication::translate("CommandLine", kTexts[int(why)]).arg(argument) + QLatin1Char('\n'));
 }
 
-// Names a -p option that is none of the table's (its third letter counts),
-// or one whose value would lie beyond the last argument.
+// Names a -p option that is none of the table's (its third letter counts).
 void notePanoramaOption(const QStringList& arguments, int index)
 {
     const QString& option = arguments[index];
     if (option.size() < 3 || !QStringLiteral("ARflqiasFhE").contains(option[2]))
         noteIgnored(option, Ignored::unknownOption);
-    else if (QStringLiteral("flqis").contains(option[2]) && index + 1 >= arguments.size())
-        noteIgnored(option, Ignored::valueMissing);
 }
 
 // The console's text, then the line naming what failed.
@@ -253,6 +251,11 @@ std::wstring refusalText(OutputRefusal refusal, const std::wstring& path, Output
                                                 : std::wstring(L": exists and is no image of the project's format"
                                                                L" that this program wrote before")) +
                L"; an output the project stores replaces no other file";
+    case OutputRefusal::link:
+        return path + L": a symbolic link; an output the project stores is never written through one";
+    case OutputRefusal::otherProject:
+        return path + L": an output this program wrote for another project; an output the project stores "
+                      L"replaces only the project's own";
     }
     return {};
 }
@@ -546,7 +549,7 @@ bool writeProjectOutputs(MDIChildWin& window, const ParsedLine& line)
     const double heading = geotag && geotag->directionValid ? geotag->direction : 0.0;
     const std::string xmp = buildXmpPacket(appSettings.photoSphereXmp, panorama.outputProjection(), image->getWidth(),
                                            image->getHeight(), extent, heading);
-    InputImage* first = panorama.images.empty() ? nullptr : panorama.images[0];
+    InputImage* first = panorama.metadataImage();
     ExifData* exif = first && appSettings.exportFormats.keepExif && outputs.keepExif ? first->metadata.exif.get()
                                                                                      : nullptr;
     ImagePluginHost* host = imagePluginHost();
@@ -569,7 +572,7 @@ bool writeProjectOutputs(MDIChildWin& window, const ParsedLine& line)
         clearSwapFailure();
         if (!host || !host->save(image, exif, double(outputs.resolution), out.path, out.format, xmp.c_str(),
                                  out.pixelType, out.colorSpace, panorama.colorManagement.get(), &panorama.tonemap,
-                                 true, false)) {
+                                 true, false, &panorama.options->projectId)) {
             reportSaveFailure(writeFailureText(out.path));
             return false;
         }
@@ -603,6 +606,13 @@ bool chooseProjectOutputs(ProjectDocument& document, const std::wstring& project
         outputs.hdrImagePath.clear();
         outputs.html5Path = line.options.html5OutputPath;
     }
+    // A stored output outside the project's folder is written (a project of
+    // the user's often keeps its panoramas elsewhere), but said first.
+    if (!named)
+        for (const std::wstring* stored : {&outputs.imagePath, &outputs.hdrImagePath, &outputs.html5Path})
+            if (outsideProjectFolder(*stored, projectFile))
+                toErrorStream(QString::fromStdWString(outsideProjectFolderNote(*stored, projectFile)) +
+                              QLatin1Char('\n'));
     const OutputGuard guard(*document.panorama, projectFile);
     if (!outputsAllowed(guard,
                         {{outputs.imagePath, OutputKind::image, outputs.ldrFormat},
@@ -626,6 +636,7 @@ bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& proj
 
     ParsedLine line;
     bool projectSeen = false;
+    bool valuesAccepted = true;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         if (!a.startsWith(QLatin1Char('-'))) {
@@ -636,13 +647,15 @@ bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& proj
                 noteIgnored(a, Ignored::furtherFile);
             continue;
         }
+        if (!commandLineValueAccepted(arguments, i, true))
+            valuesAccepted = false;
         if (a == QLatin1String("-x")) {
             line.quit = true;
         } else if (a.startsWith(QLatin1String("-p"))) {
             notePanoramaOption(arguments, i);
             parsePanoramaOption(line.options, a, arguments, i);
         } else if (a == QLatin1String("-i")) {
-            if (i + 1 < arguments.size()) {
+            if (commandLineValueFollows(arguments, i, false)) {
                 noteIgnored(a + QLatin1Char(' ') + arguments[i + 1], Ignored::imageListOnly);
                 ++i;
             } else {
@@ -653,7 +666,7 @@ bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& proj
             noteIgnored(a, Ignored::imageListOnly);
         } else if (a.startsWith(QLatin1String("-o"))) {
             line.outputSeen = true;
-            if (i + 1 < arguments.size()) {
+            if (commandLineValueFollows(arguments, i, false)) {
                 ++i;
                 // The project named once more is never an output.
                 if (arguments[i] != projectArgument) {
@@ -664,6 +677,11 @@ bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& proj
         } else {
             noteIgnored(a, isHelpRequest(arguments, i) ? Ignored::helpNotFirst : Ignored::unknownOption);
         }
+    }
+    // A value the line got wrong is said before the project opens.
+    if (!valuesAccepted) {
+        failed = true;
+        return line.quit;
     }
     // The project file is known before it opens, its photographs after.
     if (!outputsWritable({&line.options.imageOutputPath, &line.options.html5OutputPath}) ||
@@ -736,12 +754,15 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
 {
     ParsedLine line;
     int parameterFiles = 0;
+    bool valuesAccepted = true;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString a = arguments[i];
         if (!a.startsWith(QLatin1Char('-'))) {
             line.images.push_back(a.toStdWString());
             continue;
         }
+        if (!commandLineValueAccepted(arguments, i, false))
+            valuesAccepted = false;
         if (a == QLatin1String("-mm")) {
             line.startMode = 2;
         } else if (a == QLatin1String("-ms")) {
@@ -754,15 +775,11 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
             notePanoramaOption(arguments, i);
             parsePanoramaOption(line.options, a, arguments, i);
         } else if (a == QLatin1String("-i")) {
-            if (i + 1 < arguments.size())
+            if (commandLineValueFollows(arguments, i, false))
                 line.initialFolder = arguments[++i].toStdWString();
-            else
-                noteIgnored(a, Ignored::valueMissing);
         } else if (a == QLatin1String("-P")) {
-            if (i + 1 >= arguments.size()) {
-                noteIgnored(a, Ignored::valueMissing);
+            if (!commandLineValueFollows(arguments, i, false))
                 continue;
-            }
             const QString path = arguments[i + 1];
             QStringList words;
             int error = 0;
@@ -786,14 +803,17 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
             arguments = words;
             i = -1;
         } else if (a.startsWith(QLatin1String("-o"))) {
-            if (i + 1 < arguments.size())
+            if (commandLineValueFollows(arguments, i, false))
                 (a == QLatin1String("-oi") ? line.options.html5OutputPath : line.options.imageOutputPath) =
                     arguments[++i].toStdWString();
-            else
-                noteIgnored(a, Ignored::valueMissing);
         } else {
             noteIgnored(a, isHelpRequest(arguments, i) ? Ignored::helpNotFirst : Ignored::unknownOption);
         }
+    }
+    // A value the line got wrong is said before anything is loaded.
+    if (!valuesAccepted) {
+        failed = true;
+        return line.quit;
     }
     const std::wstring base = line.initialFolder.empty() ? std::wstring() : resolvedPath(line.initialFolder, {});
     for (std::wstring& image : line.images)
@@ -937,7 +957,7 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
                 outputs.ldrColorSpace = 11;
                 outputs.hdrColorSpace = 0;
                 outputs.keepExif = appSettings.exportFormats.keepExif;
-                InputImage* first = panorama->images[0];
+                InputImage* first = panorama->metadataImage();
                 outputs.resolution = outputs.keepExif && first ? int32_t(first->metadata.resolution) : 300;
                 document.outputSettings.assign(outputs);
                 ExifData* exif = outputs.keepExif && first ? first->metadata.exif.get() : nullptr;
@@ -1009,7 +1029,8 @@ void parsePanoramaOption(CommandLineOptions& options, const QString& option, con
 {
     if (option.size() < 3)
         return;
-    const bool hasValue = index + 1 < arguments.size();
+    // A following option is no value, a negative number is one.
+    const bool hasValue = commandLineValueFollows(arguments, index, option[2] != QLatin1Char('i'));
     const QString value = hasValue ? arguments[index + 1] : QString();
     switch (option[2].unicode()) {
     case 'A':
