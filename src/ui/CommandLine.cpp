@@ -1249,7 +1249,7 @@ std::vector<std::wstring>& runErrors()
 void reportRunError(const std::wstring& text)
 {
     printToConsole(L"%ls\n", text.c_str());
-    runErrors().push_back(text);
+    keepCommandLineError(text);
 }
 
 // The box may not outgrow the screen: a long list of files is cut here.
@@ -1275,6 +1275,11 @@ void showRunErrors(bool quit)
 }
 
 } // namespace
+
+void keepCommandLineError(const std::wstring& text)
+{
+    runErrors().push_back(text);
+}
 
 bool runCommandLine(QStringList& arguments, bool* failed)
 {
