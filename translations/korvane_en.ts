@@ -2742,20 +2742,26 @@ About %d MB are needed, %d MB are available.
 Do you want to set a temporary folder on another drive for the temporary data?</translation>
     </message>
     <message>
-        <source>%ls - %d Einzelbilder</source>
-        <translation>%ls - %d source images</translation>
-    </message>
-    <message>
-        <source>%ls - %d Einzelbilder &lt;%ls&gt;</source>
-        <translation>%ls - %d source images &lt;%ls&gt;</translation>
-    </message>
-    <message>
         <source>%ls [%dx%d Pixel] &lt;%ls&gt;</source>
         <translation>%ls [%dx%d pixels] &lt;%ls&gt;</translation>
     </message>
     <message>
         <source>%ls [%dx%d Pixel] (Vorschau) &lt;%ls&gt;</source>
         <translation>%ls [%dx%d pixels] (preview) &lt;%ls&gt;</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Einzelbild</source>
+        <translation>
+            <numerusform>%n source image</numerusform>
+            <numerusform>%n source images</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Einzelbilder</source>
+        <translation>
+            <numerusform>%n source image</numerusform>
+            <numerusform>%n source images</numerusform>
+        </translation>
     </message>
 </context>
 <context>

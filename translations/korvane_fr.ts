@@ -2742,20 +2742,26 @@ Environ %d Mo sont nécessaires, %d Mo sont disponibles.
 Voulez-vous choisir un dossier temporaire sur un autre lecteur pour ces données&#xa0;?</translation>
     </message>
     <message>
-        <source>%ls - %d Einzelbilder</source>
-        <translation>%ls - %d images sources</translation>
-    </message>
-    <message>
-        <source>%ls - %d Einzelbilder &lt;%ls&gt;</source>
-        <translation>%ls - %d images sources &lt;%ls&gt;</translation>
-    </message>
-    <message>
         <source>%ls [%dx%d Pixel] &lt;%ls&gt;</source>
         <translation>%ls [%dx%d pixels] &lt;%ls&gt;</translation>
     </message>
     <message>
         <source>%ls [%dx%d Pixel] (Vorschau) &lt;%ls&gt;</source>
         <translation>%ls [%dx%d pixels] (aperçu) &lt;%ls&gt;</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Einzelbild</source>
+        <translation>
+            <numerusform>%n image source</numerusform>
+            <numerusform>%n images sources</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Einzelbilder</source>
+        <translation>
+            <numerusform>%n image source</numerusform>
+            <numerusform>%n images sources</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -1860,6 +1860,40 @@ TEST_F(CommandLineProgram, AParameterFileOverSeveralLinesIsTheSameRun)
     EXPECT_FALSE(three.err.contains(QStringLiteral("nicht beachtet"))) << three.err.toStdString();
 }
 
+// Stops the process and waits until every thread of it has stopped; false
+// when it ended first.
+bool holdProcess(pid_t pid)
+{
+    if (::kill(pid, SIGSTOP) != 0)
+        return false;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (;;) {
+        std::error_code error;
+        bool stopped = true;
+        bool any = false;
+        for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+            std::ifstream stat(task.path() / "stat");
+            std::string line;
+            std::getline(stat, line);
+            // The state follows the command name, which ends with the
+            // last ')'.
+            const size_t end = line.rfind(')');
+            if (end == std::string::npos || end + 2 >= line.size())
+                continue;
+            const char state = line[end + 2];
+            if (state == 'Z' || state == 'X')
+                return false;
+            any = true;
+            stopped = stopped && (state == 'T' || state == 't');
+        }
+        if (error || !any)
+            return false;
+        if (stopped)
+            return true;
+        std::this_thread::yield();
+    }
+}
+
 // Interrupted at any point of a run that ends by itself (a terminal's
 // Ctrl+C, a stop, a closed session), the program removes the output's
 // temporary and its work files, keeps the earlier output and ends with
@@ -1883,38 +1917,55 @@ TEST_F(CommandLineProgram, AnInterruptedRunLeavesNoFileBehind)
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString temp = user.path() + QStringLiteral("/tmp-%1").arg(n);
-        const QString out = user.path() + QStringLiteral("/out-%1").arg(n++);
-        QDir().mkpath(temp);
-        QDir().mkpath(out);
-        writeBytes(out + QStringLiteral("/p.jpg"), "earlier output");
+        QString temp, out;
         QProcess process;
-        start(process,
-              // The highest detection quality and the whole sphere make
-              // the run last well past the first second.
-              QStringList{QStringLiteral("-i"), t, QStringLiteral("-pA"), QStringLiteral("-pq"), QStringLiteral("3"),
-                          QStringLiteral("-pR"), QStringLiteral("-pE"), QStringLiteral("-o"),
-                          out + QStringLiteral("/p.jpg"), QStringLiteral("-x")} +
-                  viewNames(),
-              false, false, {{QStringLiteral("TMPDIR"), temp}, {QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder()}});
-        ASSERT_TRUE(process.waitForStarted());
-        QByteArray err;
-        QElapsedTimer clock;
-        clock.start();
-        const auto due = [&] {
-            err += process.readAllStandardError();
-            if (c.progress)
-                return err.contains(c.progress);
+        const auto temporaryThere = [&out] {
             return !QDir(out).entryList({QStringLiteral(".p.jpg.tmp-*")}, QDir::Files | QDir::Hidden).isEmpty();
         };
-        while (!due() && process.state() == QProcess::Running && clock.elapsed() < 120000)
-            process.waitForFinished(5);
-        ASSERT_EQ(process.state(), QProcess::Running) << "ended before the signal:\n" << err.toStdString();
-        if (c.temporaryMade) {
-            ASSERT_FALSE(QDir(out).entryList({QStringLiteral(".p.jpg.tmp-*")}, QDir::Files | QDir::Hidden).isEmpty());
+        // The run is held (stopped) once it is seen in its state, and the
+        // state is looked at again while it is held: only then does it
+        // still hold when the signal comes. A run whose output's temporary
+        // was renamed in place before the hold took (its whole write may
+        // fall between two looks on a busy machine) has left that state
+        // for good and is run again, in folders of its own; a run that
+        // ends before its state fails. The test's own time limit bounds the
+        // wait.
+        bool held = false;
+        while (!held) {
+            temp = user.path() + QStringLiteral("/tmp-%1").arg(n);
+            out = user.path() + QStringLiteral("/out-%1").arg(n++);
+            QDir().mkpath(temp);
+            QDir().mkpath(out);
+            writeBytes(out + QStringLiteral("/p.jpg"), "earlier output");
+            start(process,
+                  // The highest detection quality and the whole sphere
+                  // make the run last well past the first second.
+                  QStringList{QStringLiteral("-i"), t, QStringLiteral("-pA"), QStringLiteral("-pq"),
+                              QStringLiteral("3"), QStringLiteral("-pR"), QStringLiteral("-pE"), QStringLiteral("-o"),
+                              out + QStringLiteral("/p.jpg"), QStringLiteral("-x")} +
+                      viewNames(),
+                  false, false,
+                  {{QStringLiteral("TMPDIR"), temp}, {QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder()}});
+            ASSERT_TRUE(process.waitForStarted());
+            QByteArray err;
+            while (!held && process.state() == QProcess::Running) {
+                err += process.readAllStandardError();
+                if (c.progress ? err.contains(c.progress) : temporaryThere())
+                    held = holdProcess(pid_t(process.processId()));
+                else
+                    process.waitForFinished(5);
+            }
+            ASSERT_TRUE(held) << "ended before the signal:\n" << (err + process.readAllStandardError()).toStdString();
+            if (c.temporaryMade && !temporaryThere()) {
+                held = false;
+                process.kill();
+                ASSERT_TRUE(process.waitForFinished(-1));
+            }
         }
-        ASSERT_EQ(::kill(pid_t(process.processId()), c.signal), 0);
-        ASSERT_TRUE(process.waitForFinished(60000));
+        const pid_t pid = pid_t(process.processId());
+        ASSERT_EQ(::kill(pid, c.signal), 0);
+        ASSERT_EQ(::kill(pid, SIGCONT), 0);
+        ASSERT_TRUE(process.waitForFinished(-1));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), c.exitCode);
 
