@@ -27,8 +27,12 @@ namespace {
 // still counts as flat: beyond a sky's gradient or a lens's falloff across
 // a pixel, short of what a texture's detail does.
 constexpr int32_t kFlatStep = 3;
-// Exposures closer than this (a share of 1) are blended as they are.
-constexpr double kExposureBlendStep = 0.001;
+// Exposures closer than this (a share of 1) are blended as they are: the
+// overlap's measure of two views shot at one exposure wanders by half a
+// per cent, and taking an overlap to another exposure and back costs a
+// rounding of every pixel, more than a step under a level and a half of
+// sky (at 150 of 255) is worth.
+constexpr double kExposureBlendStep = 0.01;
 // The flat positions stand for the overlap when they are at least this
 // share of it (one in ten).
 constexpr uint64_t kFlatShare = 10;

@@ -428,6 +428,9 @@ bool SingleRowAlign::fitFeatures(InputImages& images, int32_t first, int32_t las
     imageMatch.matchImages(nullptr, nullptr, shared.maxPairControlPoints, false, shared, &matching,
                            [](double f) { uiProgressFraction(f); });
     keepRowNeighbours(imageMatch.pairs, int32_t(selection.size()), ring);
+    // The groups borrow the pairs just dropped: they are built anew from
+    // the pairs that remain.
+    imageMatch.updateGroups();
     std::vector<InputImage*> groupImages;
     collectGroupImages(selection, groupImages, imageMatch, true);
     const int32_t lensModel = (o.srBarrelMode == 1 || o.srBarrelMode == 128) ? 1 : (o.srBarrelMode == 2 ? 2 : 0);

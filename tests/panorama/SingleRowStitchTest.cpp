@@ -100,6 +100,9 @@ protected:
         if (setUpHost(L"sr-stitch/", folder)) {
             fiveViews = writeViews(partialRow(5), folder + L"five-");
             twoViews = {fiveViews[0], fiveViews[1]};
+            RowScene level = partialRow(2);
+            level.exposure.assign(2, 0.0);
+            levelViews = writeViews(level, folder + L"level-");
         }
     }
 
@@ -131,6 +134,8 @@ protected:
     static std::wstring folder;
     static std::vector<std::wstring> fiveViews;
     static std::vector<std::wstring> twoViews;
+    // Two neighbours shot at one exposure.
+    static std::vector<std::wstring> levelViews;
     std::vector<std::unique_ptr<vdr::PanoramaOptions>> earlierOptions;
     std::vector<std::unique_ptr<vdr::PanoramaState>> earlierStates;
     std::vector<std::unique_ptr<vdr::PanoramaMetadata>> earlierMetadata;
@@ -142,6 +147,7 @@ protected:
 std::wstring SingleRowStitch::folder;
 std::vector<std::wstring> SingleRowStitch::fiveViews;
 std::vector<std::wstring> SingleRowStitch::twoViews;
+std::vector<std::wstring> SingleRowStitch::levelViews;
 
 // The blended work images laid out on the canvas, RGB, for a look.
 void writeCanvasPng(PanoramaSingleRow& p, const std::wstring& path)
@@ -630,7 +636,9 @@ namespace {
 
 TEST_F(SingleRowStitch, SixteenBitWorkImagesStitchAsWell)
 {
-    auto p = load(twoViews);
+    // Views of one exposure: each then holds the blend at the same levels
+    // (views of different exposures hold it each at its own exposure).
+    auto p = load(levelViews);
     p->sixteenBit = true;
     ASSERT_TRUE(p->stitch(false, false, nullptr, nullptr, true));
     EXPECT_EQ(state->stage, 10);
