@@ -5308,6 +5308,10 @@ Search for the images in another folder?</translation>
         <source>%1: keine Tondatei (MP3, Ogg, WAV, FLAC oder MP4)</source>
         <translation>%1: not a sound file (MP3, Ogg, WAV, FLAC or MP4)</translation>
     </message>
+    <message>
+        <source>Das Bild von %1 x %2 Pixeln braucht zum Laden %3 MB Speicher, mehr als die %4 MB, die das Programm nutzen darf.</source>
+        <translation>The image of %1 x %2 pixels needs %3 MB of memory to load, more than the %4 MB the program may use.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

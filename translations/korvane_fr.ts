@@ -5308,6 +5308,10 @@ Chercher les images dans un autre dossier&#xa0;?</translation>
         <source>%1: keine Tondatei (MP3, Ogg, WAV, FLAC oder MP4)</source>
         <translation>%1 : pas un fichier son (MP3, Ogg, WAV, FLAC ou MP4)</translation>
     </message>
+    <message>
+        <source>Das Bild von %1 x %2 Pixeln braucht zum Laden %3 MB Speicher, mehr als die %4 MB, die das Programm nutzen darf.</source>
+        <translation>L&apos;image de %1 x %2 pixels demande %3 Mo de mémoire pour être chargée, plus que les %4 Mo que le programme peut utiliser.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -2,11 +2,13 @@
 
 #include <lcms2.h>
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -110,21 +112,65 @@ void missingFormat(const char* name)
 
 } // namespace
 
-bool hasKnownImageSignature(const std::wstring& path)
+namespace {
+
+// The formats a file's first bytes name.
+enum class Signature { None, Bmp, Png, Jpeg, Tiff, Psd, Exr, Radiance, JpegXl };
+
+Signature signatureOf(const std::wstring& path)
 {
     unsigned char head[12] = {};
     FILE* f = std::fopen(platform::toNativePath(path).c_str(), "rb");
     if (!f)
-        return false;
+        return Signature::None;
     const size_t n = std::fread(head, 1, sizeof head, f);
     std::fclose(f);
     const auto startsWith = [&](const char* signature, size_t length) {
         return n >= length && std::memcmp(head, signature, length) == 0;
     };
-    return startsWith("BM", 2) || startsWith("\x89PNG\r\n\x1a\n", 8) || startsWith("\xFF\xD8\xFF", 3) ||
-           startsWith("II*\0", 4) || startsWith("MM\0*", 4) || startsWith("II+\0", 4) || startsWith("MM\0+", 4) ||
-           startsWith("8BPS", 4) || startsWith("\x76\x2F\x31\x01", 4) || startsWith("#?", 2) ||
-           startsWith("\xFF\x0A", 2) || startsWith("\0\0\0\x0CJXL \r\n\x87\n", 12);
+    if (startsWith("BM", 2))
+        return Signature::Bmp;
+    if (startsWith("\x89PNG\r\n\x1a\n", 8))
+        return Signature::Png;
+    if (startsWith("\xFF\xD8\xFF", 3))
+        return Signature::Jpeg;
+    if (startsWith("II*\0", 4) || startsWith("MM\0*", 4) || startsWith("II+\0", 4) || startsWith("MM\0+", 4))
+        return Signature::Tiff;
+    if (startsWith("8BPS", 4))
+        return Signature::Psd;
+    if (startsWith("\x76\x2F\x31\x01", 4))
+        return Signature::Exr;
+    if (startsWith("#?", 2))
+        return Signature::Radiance;
+    if (startsWith("\xFF\x0A", 2) || startsWith("\0\0\0\x0CJXL \r\n\x87\n", 12))
+        return Signature::JpegXl;
+    return Signature::None;
+}
+
+// Whether the entry reads files of the signature's format. An entry of a
+// format the host does not know by name may read anything.
+bool readsSignature(const ImagePluginHost& host, int32_t entry, Signature signature)
+{
+    const struct {
+        int32_t index;
+        Signature signature;
+    } known[] = {{host.jpegIndex, Signature::Jpeg},   {host.tiffIndex, Signature::Tiff},
+                 {host.bigTiffIndex, Signature::Tiff}, {host.dngIndex, Signature::Tiff},
+                 {host.rawIndex, Signature::Tiff},     {host.pngIndex, Signature::Png},
+                 {host.psdIndex, Signature::Psd},      {host.psbIndex, Signature::Psd},
+                 {host.bmpIndex, Signature::Bmp},      {host.exrIndex, Signature::Exr},
+                 {host.hdrIndex, Signature::Radiance}, {host.jpegXlIndex, Signature::JpegXl}};
+    for (const auto& k : known)
+        if (k.index == entry)
+            return k.signature == signature;
+    return true;
+}
+
+} // namespace
+
+bool hasKnownImageSignature(const std::wstring& path)
+{
+    return signatureOf(path) != Signature::None;
 }
 
 ImagePluginHost* imagePluginHost() { return hostPointer.load(std::memory_order_acquire); }
@@ -404,13 +450,23 @@ bool ImagePluginHost::readWithEntry(PluginParamBlock& b, const std::wstring& pat
 namespace {
 thread_local std::wstring readFailure;
 
+// Bytes of the decoded image's rows as the loader holds them in memory (at
+// least four a pixel), in doubles: two sides below 2^31 and 16 bytes a
+// pixel overflow 64 bits.
+double imageBytes(int32_t width, int32_t height, int32_t pixelType)
+{
+    return double(std::max(width, 0)) * double(std::max(height, 0)) * std::max(pixelTypeBytes(pixelType), 4);
+}
+
 // A file's size is a claim of its header, which a few bytes can make
-// billions of pixels large. An image above the readers' pixel limit, or one
-// that the image system cannot hold in its memory budget and its swap
-// folder together, is refused before anyone allocates the pixels; the
-// reason is the caller's to name with the file. The plug-ins refuse the
+// billions of pixels large. An image above the readers' pixel limit is
+// refused before anyone allocates the pixels; so is one whose load needs
+// more memory than the image system's budget: the decoded image's rows and
+// the decoder's own working memory (coefficients, strip and file buffers)
+// stand in memory together while it loads. The reason names the size, the
+// need and the budget; the caller adds the file. The plug-ins refuse the
 // first themselves; the host holds every entry to it.
-bool fitsImageSystem(int32_t width, int32_t height, int32_t pixelType)
+bool fitsMemoryBudget(int32_t width, int32_t height, int32_t pixelType, uint64_t workingBytes)
 {
     if (exceedsPixelLimit(width, height)) {
         readFailure = fromUtf8(pixelLimitReason(width, height).c_str());
@@ -418,15 +474,18 @@ bool fitsImageSystem(int32_t width, int32_t height, int32_t pixelType)
     }
     if (!isImageSystemInitialized() || width <= 0 || height <= 0)
         return true;
-    // In doubles: two sides below 2^31 and 16 bytes a pixel overflow 64 bits.
-    const double bytes = double(width) * double(height) * std::max(pixelTypeBytes(pixelType), 4);
-    const int64_t room = memoryBudget() + std::max<int64_t>(platform::freeDiskBytes(swapFolder()), 0);
-    if (bytes <= double(room))
+    const double need = imageBytes(width, height, pixelType) + double(workingBytes);
+    const int64_t budget = memoryBudget();
+    if (need <= double(budget))
         return true;
-    readFailure = L"the image of " + std::to_wstring(width) + L" x " + std::to_wstring(height) + L" pixels needs " +
-                  std::to_wstring(static_cast<long long>(bytes / 1048576.0)) +
-                  L" MB, more than the memory and swap space the program can use (" + std::to_wstring(room >> 20) +
-                  L" MB)";
+    readFailure = QCoreApplication::translate(
+                      "QObject", "Das Bild von %1 x %2 Pixeln braucht zum Laden %3 MB Speicher, mehr als die %4 MB, "
+                                 "die das Programm nutzen darf.")
+                      .arg(width)
+                      .arg(height)
+                      .arg(static_cast<qlonglong>(std::ceil(need / 1048576.0)))
+                      .arg(static_cast<qlonglong>(budget >> 20))
+                      .toStdWString();
     return false;
 }
 } // namespace
@@ -438,6 +497,12 @@ bool ImagePluginHost::load(const std::wstring& path, RowFunction rows, RowFuncti
                            const InternalCMS* conversion, bool headerOnly, int32_t loadMode,
                            IccProfileData* profile, bool flag)
 {
+    // A pixel read holds the memory its header asked for while it runs:
+    // loads on several threads wait for each other's room.
+    const double pixelBytes = headerOnly || !target ? 0.0 : imageBytes(target->width, target->height,
+                                                                        int32_t(target->pixelType));
+    const LoadMemoryReservation reservation(
+        headerOnly ? 0 : static_cast<int64_t>(std::min(pixelBytes + double(info.workingBytes), 9.0e18)));
     info.width = info.height = 0;
     info.horizontalResolution = info.verticalResolution = 0;
     info.pixelType = info.pluginValue1 = info.pluginValue2 = 0;
@@ -461,14 +526,17 @@ bool ImagePluginHost::load(const std::wstring& path, RowFunction rows, RowFuncti
     if (used < 0 && matched >= 0 && entries[size_t(matched)].readFailure)
         if (const char* why = entries[size_t(matched)].readFailure(); why && *why)
             readFailure = fromUtf8(why);
+    // A file its extension misnames goes to the readers of the format its
+    // first bytes name, and to no other: each reader would read a file
+    // that is not of its format as far as its own structure lets it, and a
+    // large one of zeros for minutes.
+    const Signature signature = used < 0 ? signatureOf(path) : Signature::None;
     for (int32_t i = 0; used < 0 && i < int32_t(entries.size()); ++i)
-        if (i != matched && attempt(i))
+        if (i != matched && readsSignature(*this, i, signature) && attempt(i))
             used = i;
     if (used < 0)
         return false;
     readFailure.clear();
-    if (!fitsImageSystem(b.width, b.height, b.filePixelType))
-        return false;
     // The pixels reach the caller as RGB whatever the file held: a profile of
     // another colour space (CMYK, grey) no longer describes them and would
     // become a document's working profile.
@@ -504,6 +572,14 @@ bool ImagePluginHost::load(const std::wstring& path, RowFunction rows, RowFuncti
     info.pluginValue1 = b.pluginValue1;
     info.pluginValue2 = b.pluginValue2;
     info.entryIndex = used;
+    // The header's reader told its working memory; a pixel read keeps what
+    // the header read found.
+    if (headerOnly)
+        info.workingBytes = b.workingBytes;
+    if (headerOnly && !fitsMemoryBudget(info.width, info.height, info.pixelType, info.workingBytes)) {
+        info.entryIndex = -1;
+        return false;
+    }
     return true;
 }
 
