@@ -463,9 +463,13 @@ double imageBytes(int32_t width, int32_t height, int32_t pixelType)
 // refused before anyone allocates the pixels; so is one whose load needs
 // more memory than the image system's budget: the decoded image's rows and
 // the decoder's own working memory (coefficients, strip and file buffers)
-// stand in memory together while it loads. The reason names the size, the
+// stand in memory together while it loads, and the rows stand there twice
+// while the loaded image is prepared for its work image (a stitch of a
+// gigapixel view peaks at twice its rows). The reason names the size, the
 // need and the budget; the caller adds the file. The plug-ins refuse the
 // first themselves; the host holds every entry to it.
+constexpr int64_t kGibibyte = int64_t(1) << 30;
+
 bool fitsMemoryBudget(int32_t width, int32_t height, int32_t pixelType, uint64_t workingBytes)
 {
     if (exceedsPixelLimit(width, height)) {
@@ -474,8 +478,14 @@ bool fitsMemoryBudget(int32_t width, int32_t height, int32_t pixelType, uint64_t
     }
     if (!isImageSystemInitialized() || width <= 0 || height <= 0)
         return true;
-    const double need = imageBytes(width, height, pixelType) + double(workingBytes);
-    const int64_t budget = memoryBudget();
+    const double need = 2.0 * imageBytes(width, height, pixelType) + double(workingBytes);
+    // Under a limit on the address space, what the program's libraries and
+    // threads already hold of it is no room for the image either, nor the
+    // gibibyte by which the threads' stacks and heaps grow as the work
+    // spreads over them (a stitch of eight small views takes that much).
+    int64_t budget = memoryBudget();
+    if (const int64_t limit = platform::queryMemoryStatus().availableVirtual; limit > 0)
+        budget = std::min(budget, std::max<int64_t>(limit - platform::addressSpaceBytes() - kGibibyte, 0));
     if (need <= double(budget))
         return true;
     readFailure = QCoreApplication::translate(

@@ -207,8 +207,11 @@ int64_t statusKilobytes(const char* field)
     return -1;
 }
 
-// Room for the plug-ins' libraries and threads beside the budget.
+// Room for the plug-ins' libraries and threads beside the budget, and the
+// gibibyte the loader leaves free of an address-space limit for the
+// program's threads.
 constexpr int64_t kMarginKilobytes = 400 * 1024;
+constexpr int64_t kThreadsKilobytes = 1024 * 1024;
 
 // In the child: the header read and, when it is admitted, the pixel read,
 // as the program's loader does them; exit code 0 for the expected outcome
@@ -226,7 +229,8 @@ constexpr int64_t kMarginKilobytes = 400 * 1024;
     // The sanitizers reserve terabytes of address space up front: there the
     // resident peak is the measure.
     if (!korvane::test::kSanitized) {
-        const rlim_t most = rlim_t(statusKilobytes("VmSize") + budgetKilobytes + kMarginKilobytes) * 1024;
+        const rlim_t most =
+            rlim_t(statusKilobytes("VmSize") + budgetKilobytes + kThreadsKilobytes + kMarginKilobytes) * 1024;
         const rlimit limit{most, most};
         setrlimit(RLIMIT_AS, &limit);
     }
