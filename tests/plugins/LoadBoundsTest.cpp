@@ -220,7 +220,10 @@ constexpr int64_t kThreadsKilobytes = 1024 * 1024;
 {
     alarm(60); // a decode that runs on ends the child
     installPluginHost();
-    vdr::initImageSystem(korvane::test::testTempPath("swap").wstring());
+    // The swap folder exists, with the disk's room, as the program's does.
+    const std::filesystem::path swap = korvane::test::testTempPath("swap");
+    std::filesystem::create_directories(swap);
+    vdr::initImageSystem(swap.wstring());
     if (c.budget > 0) {
         vdr::testing::setMemoryBudgetOverride(c.budget);
         vdr::updateMemoryBudget();
@@ -328,6 +331,75 @@ TEST(LoadReasons, EachRefusalNamesItsReason)
         EXPECT_FALSE(readFile(plugins.common(c.entry), path, 4).ok);
         EXPECT_EQ(plugins.commonReadFailure(), c.reason);
     }
+}
+
+// The program's own linear DNG of 64 x 64 pixels whose strip lies past the
+// file's end.
+Bytes damagedOwnDng()
+{
+    const uint32_t width = 64, height = 64;
+    const std::string model = "Linear RGB";
+    Bytes b = {'I', 'I', 42, 0};
+    append32le(b, 8);
+    const uint16_t count = 13;
+    const uint32_t extra = 8 + 2 + count * 12 + 4;
+    append16le(b, count);
+    const auto entry = [&](uint16_t tag, uint16_t type, uint32_t n, uint32_t value) {
+        append16le(b, tag), append16le(b, type), append32le(b, n);
+        if (type == 3 && n == 1)
+            append16le(b, value), append16le(b, 0);
+        else
+            append32le(b, value);
+    };
+    entry(254, 4, 1, 0);
+    entry(256, 4, 1, width);
+    entry(257, 4, 1, height);
+    entry(258, 3, 3, extra);
+    entry(259, 3, 1, 1);
+    entry(262, 3, 1, 34892); // linear raw
+    entry(273, 4, 1, 10000000);
+    entry(277, 3, 1, 3);
+    entry(278, 4, 1, height);
+    entry(279, 4, 1, width * height * 3);
+    entry(284, 3, 1, 1);
+    entry(50706, 1, 4, 0x00000401); // DNG version 1.4
+    entry(50708, 2, uint32_t(model.size() + 1), extra + 6);
+    append32le(b, 0);
+    append16le(b, 8), append16le(b, 8), append16le(b, 8);
+    b.insert(b.end(), model.begin(), model.end());
+    b.push_back(0);
+    return b;
+}
+
+// A damaged DNG is refused with the reason of the reader its extension
+// names, and the other readers of its TIFF signature print nothing of
+// their own.
+TEST(LoadReasons, DamagedDngSaysItsReasonOnce)
+{
+    ASSERT_TRUE(Plugins::instance().loaded());
+    const std::u16string path = tempPath("damaged.dng");
+    {
+        const Bytes bytes = damagedOwnDng();
+        std::ofstream(narrow(path), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    installPluginHost();
+    vdr::ImagePluginHost* host = vdr::imagePluginHost();
+    const std::wstring file = std::filesystem::path(path).wstring();
+    testing::internal::CaptureStderr();
+    vdr::ImageLoadInfo info;
+    bool loaded = host->load(file, nullptr, nullptr, nullptr, info, nullptr, nullptr, nullptr, true, 0, nullptr, false);
+    if (loaded) {
+        vdr::tbaseImageData target(info.width, info.height, uint32_t(info.pixelType));
+        loaded = host->load(file, &vdr::tbaseImageData::getRowOf, nullptr, &target, info, nullptr, nullptr, nullptr,
+                            false, 0, nullptr, false);
+    }
+    const std::string printed = testing::internal::GetCapturedStderr();
+    const std::wstring why = vdr::ImagePluginHost::lastReadFailure();
+    vdr::setImagePluginHost(nullptr);
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(printed, "");
 }
 
 // libjpeg's arithmetic coder writes a blank gigapixel in a few bytes of
