@@ -450,6 +450,8 @@ bool ImagePluginHost::readWithEntry(PluginParamBlock& b, const std::wstring& pat
 namespace {
 thread_local std::wstring readFailure;
 
+constexpr int64_t kGibibyte = int64_t(1) << 30;
+
 // Bytes of the decoded image's rows as the loader holds them in memory (at
 // least four a pixel), in doubles: two sides below 2^31 and 16 bytes a
 // pixel overflow 64 bits.
@@ -468,8 +470,6 @@ double imageBytes(int32_t width, int32_t height, int32_t pixelType)
 // gigapixel view peaks at twice its rows). The reason names the size, the
 // need and the budget; the caller adds the file. The plug-ins refuse the
 // first themselves; the host holds every entry to it.
-constexpr int64_t kGibibyte = int64_t(1) << 30;
-
 bool fitsMemoryBudget(int32_t width, int32_t height, int32_t pixelType, uint64_t workingBytes)
 {
     if (exceedsPixelLimit(width, height)) {

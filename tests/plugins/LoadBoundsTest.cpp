@@ -30,6 +30,7 @@
 #include <string>
 
 #include <sys/resource.h>
+#include <tiffio.h>
 #include <unistd.h>
 
 namespace loadboundstest {
@@ -400,6 +401,48 @@ TEST(LoadReasons, DamagedDngSaysItsReasonOnce)
     EXPECT_FALSE(loaded);
     EXPECT_FALSE(why.empty());
     EXPECT_EQ(printed, "");
+}
+
+// A strip larger than the reader's band is decoded a row at a time: a
+// deflate TIFF of one strip of 2400 x 2400 reads every pixel as written.
+TEST(LoadBands, OneLargeStripReadsRowByRow)
+{
+    Plugins& plugins = Plugins::instance();
+    ASSERT_TRUE(plugins.loaded());
+    const int32_t size = 2400;
+    const std::u16string path = tempPath("one-strip.tif");
+    {
+        TIFF* tif = TIFFOpen(narrow(path).c_str(), "w");
+        ASSERT_NE(tif, nullptr);
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(size));
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(size));
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_ADOBE_DEFLATE));
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(size));
+        std::vector<uint8_t> row(size_t(size) * 3);
+        for (int32_t y = 0; y < size; ++y) {
+            for (int32_t x = 0; x < size; ++x)
+                for (int32_t c = 0; c < 3; ++c)
+                    row[size_t(x) * 3 + size_t(c)] = uint8_t((x * (c + 1) + y * 7) & 0xFF);
+            ASSERT_EQ(TIFFWriteScanline(tif, row.data(), uint32_t(y), 0), 1);
+        }
+        TIFFClose(tif);
+    }
+    const ReadResult read = readFile(plugins.common(Tiff), path, 4);
+    ASSERT_TRUE(read.ok) << plugins.commonReadFailure();
+    ASSERT_EQ(read.image.width, size);
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < size; y += 7)
+        for (int32_t x = 0; x < size; x += 5) {
+            // Type 4 holds B, G, R and a fourth byte.
+            const uint8_t* p = read.image.row(y) + size_t(x) * 4;
+            for (int32_t c = 0; c < 3; ++c)
+                wrong += p[2 - c] != uint8_t((x * (c + 1) + y * 7) & 0xFF);
+        }
+    EXPECT_EQ(wrong, 0);
 }
 
 // libjpeg's arithmetic coder writes a blank gigapixel in a few bytes of
