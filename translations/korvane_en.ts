@@ -553,14 +553,6 @@ Korvane command-line options:
 </translation>
     </message>
     <message>
-        <source>
-Datei(en): eine Projektdatei oder eine Liste von Einzelbildern; die Konfigurationsoptionen gelten nur für Einzelbilder.
-</source>
-        <translation>
-file(s): one project file or a list of input images; configuration options are applied on input images only.
-</translation>
-    </message>
-    <message>
         <source>%1: keine Option des Programms, nicht beachtet (eine Datei, deren Name mit &quot;-&quot; beginnt, als ./%1 angeben)</source>
         <translation>%1: not an option of the program, ignored (pass a file whose name begins with &quot;-&quot; as ./%1)</translation>
     </message>
@@ -583,6 +575,14 @@ file(s): one project file or a list of input images; configuration options are a
     <message>
         <source>%1: nicht beachtet, die Hilfe gibt es nur als erstes Argument</source>
         <translation>%1: ignored, help is given only as the first argument</translation>
+    </message>
+    <message>
+        <source>
+Datei(en): eine Projektdatei oder eine Liste von Einzelbildern; für ein Projekt gelten -x, -o, -oi und die -p-Optionen (-pA richtet es neu aus, -pR berechnet es), -i, -mm, -ms, -md, -P und weitere Dateien werden nicht beachtet.
+</source>
+        <translation>
+file(s): one project file or a list of input images; with a project, -x, -o, -oi and the -p options apply (-pA aligns it again, -pR renders it), while -i, -mm, -ms, -md, -P and further files are ignored.
+</translation>
     </message>
 </context>
 <context>
@@ -1006,6 +1006,14 @@ You can edit the automatically detected crop here.</translation>
     <message>
         <source>Sepia</source>
         <translation>Sepia</translation>
+    </message>
+</context>
+<context>
+    <name>ExportFiles</name>
+    <message>
+        <source>de</source>
+        <comment>the exported page&apos;s language code</comment>
+        <translation>en</translation>
     </message>
 </context>
 <context>

@@ -553,14 +553,6 @@ Options de ligne de commande de Korvane :
 </translation>
     </message>
     <message>
-        <source>
-Datei(en): eine Projektdatei oder eine Liste von Einzelbildern; die Konfigurationsoptionen gelten nur für Einzelbilder.
-</source>
-        <translation>
-fichier(s) : un fichier de projet ou une liste d&apos;images sources ; les options de configuration ne s&apos;appliquent qu&apos;aux images sources.
-</translation>
-    </message>
-    <message>
         <source>%1: keine Option des Programms, nicht beachtet (eine Datei, deren Name mit &quot;-&quot; beginnt, als ./%1 angeben)</source>
         <translation>%1 : ce n&apos;est pas une option du programme, ignoré (indiquer un fichier dont le nom commence par « - » sous la forme ./%1)</translation>
     </message>
@@ -583,6 +575,14 @@ fichier(s) : un fichier de projet ou une liste d&apos;images sources ; les optio
     <message>
         <source>%1: nicht beachtet, die Hilfe gibt es nur als erstes Argument</source>
         <translation>%1 : ignoré, l&apos;aide n&apos;est donnée qu&apos;en premier argument</translation>
+    </message>
+    <message>
+        <source>
+Datei(en): eine Projektdatei oder eine Liste von Einzelbildern; für ein Projekt gelten -x, -o, -oi und die -p-Optionen (-pA richtet es neu aus, -pR berechnet es), -i, -mm, -ms, -md, -P und weitere Dateien werden nicht beachtet.
+</source>
+        <translation>
+fichier(s) : un fichier de projet ou une liste d&apos;images sources ; pour un projet, -x, -o, -oi et les options -p s&apos;appliquent (-pA l&apos;aligne à nouveau, -pR le calcule), tandis que -i, -mm, -ms, -md, -P et les fichiers supplémentaires sont ignorés.
+</translation>
     </message>
 </context>
 <context>
@@ -1006,6 +1006,14 @@ Vous pouvez modifier ici le recadrage détecté automatiquement.</translation>
     <message>
         <source>Sepia</source>
         <translation>Sépia</translation>
+    </message>
+</context>
+<context>
+    <name>ExportFiles</name>
+    <message>
+        <source>de</source>
+        <comment>the exported page&apos;s language code</comment>
+        <translation>fr</translation>
     </message>
 </context>
 <context>
@@ -9171,7 +9179,7 @@ Si le panorama n&apos;est destiné qu&apos;à être traité comme image ou impri
     <name>vdr::SaveAsImageDialog</name>
     <message>
         <source>Die DNG-Datei könnte größer als 4 GB werden. Viele Anwendungen sind nicht in der Lage solch große DNGs zu laden.</source>
-        <translation>Le fichier DNG pourrait dépasser 4 GB. De nombreuses applications ne sont pas en mesure de charger des DNG aussi volumineux.</translation>
+        <translation>Le fichier DNG pourrait dépasser 4 Go. De nombreuses applications ne sont pas en mesure de charger des DNG aussi volumineux.</translation>
     </message>
     <message>
         <source>Als HDR-Bild speichern unter...</source>

@@ -102,8 +102,10 @@ constexpr const char* kUsage[] = {
                                      "Ausrichtung der Einzelbilder bei\n"),
     QT_TRANSLATE_NOOP("CommandLine",
                       "-pE           Den vollen equirektangularen Bereich 360x180 auch für ein Teilpanorama berechnen\n"),
-    QT_TRANSLATE_NOOP("CommandLine", "\nDatei(en): eine Projektdatei oder eine Liste von Einzelbildern; die "
-                                     "Konfigurationsoptionen gelten nur für Einzelbilder.\n"),
+    QT_TRANSLATE_NOOP("CommandLine", "\nDatei(en): eine Projektdatei oder eine Liste von Einzelbildern; für ein "
+                                     "Projekt gelten -x, -o, -oi und die -p-Optionen (-pA richtet es neu aus, -pR "
+                                     "berechnet es), -i, -mm, -ms, -md, -P und weitere Dateien werden nicht "
+                                     "beachtet.\n"),
 };
 
 void printUsage(const QString& program)

@@ -308,12 +308,19 @@ bool writeHtmlPage(const std::wstring& pagePath, const std::wstring& paramsName,
     const std::string options = settings.ShowWebGLWarning ? "html5:\"viewport_fit_cover\""
                                                           : "html5:\"viewport_fit_cover|disable_webgl_warning\"";
     const std::string script = jsStringContentOf(paramsName);
+    // The page speaks the language the program spoke as it wrote it: the
+    // user's title and texts are in it, and the viewer's own texts follow it.
+    std::string language;
+    for (const QChar c : QCoreApplication::translate("ExportFiles", "de", "the exported page's language code"))
+        if (c.isLetter() && c.unicode() < 128)
+            language += char(c.toLower().unicode());
+    const std::string html = "<html lang=\"" + (language.empty() ? std::string("de") : language) + "\">";
     const std::string noscript =
         "<noscript><div style=\"color: red; width: 30%; border: 1px solid red; padding: 4px; font-family: "
         "sans-serif;\">ERROR: Your web browser must have JavaScript enabled to show this panorama.</div></noscript>\n";
     std::string page;
     if (params.winAdjust) {
-        page = "<!DOCTYPE HTML>\n  \t   <html lang=\"\"><head>\n\t    <meta http-equiv=\"content-type\" "
+        page = "<!DOCTYPE HTML>\n  \t   " + html + "<head>\n\t    <meta http-equiv=\"content-type\" "
                "content=\"text/html; charset=UTF-8\">\n\t\t<meta property=\"og:image\" content=\"" +
                preview + "\">\n\t\t" + titleLine +
                "\t\t</head>\n\t\t<body>\n\t\t\t \t<div style=\"margin: 0 auto; height: 100%; overflow:hidden; "
@@ -327,7 +334,7 @@ bool writeHtmlPage(const std::wstring& pagePath, const std::wstring& paramsName,
         const bool percent = params.winSizeUnit == 1;
         const std::string width = std::to_string(percent ? params.winXPct : params.winX) + (percent ? "%" : "px");
         const std::string height = std::to_string(percent ? params.winYPct : params.winY) + (percent ? "vh" : "px");
-        page = "<!DOCTYPE HTML>\n  \t\t   <html lang=\"\"><head>\n\t\t    <meta http-equiv=\"content-type\" "
+        page = "<!DOCTYPE HTML>\n  \t\t   " + html + "<head>\n\t\t    <meta http-equiv=\"content-type\" "
                "content=\"text/html; charset=UTF-8\">\n\t\t\t<meta property=\"og:image\" content=\"" +
                preview + "\">\n\t\t\t" + titleLine +
                "\t\t\t</head>\n\t\t\t<body style=\"margin: 0px;\">\n\t\t\t\t<div style=\"margin: 0 auto; width: " +

@@ -592,8 +592,9 @@ QString englishUsage(const QString& program)
                "-ph           Fixed orientation, the automatic horizon adjustment keeps the orientation of the input "
                "images\n"
                "-pE           Render full 360x180 equirectangular section also for partial panorama\n"
-               "\nfile(s): one project file or a list of input images; configuration options are applied on input "
-               "images only.\n");
+               "\nfile(s): one project file or a list of input images; with a project, -x, -o, -oi and the -p "
+               "options apply (-pA aligns it again, -pR renders it), while -i, -mm, -ms, -md, -P and further files "
+               "are ignored.\n");
 }
 
 // -h, -help and --help as the first argument print the usage in the

@@ -119,6 +119,15 @@ TEST(WebtourNames, FileNamesAreEscapedForTheirPlaceInThePage)
     EXPECT_EQ(jsStringContentOf(L"a\"b<c>\\#1\u2028\u2029\n"), "a\\\"b\\u003Cc>\\\\#1\\u2028\\u2029\\n");
 }
 
+// Translators need an application; this test program has none of its own.
+std::unique_ptr<QCoreApplication> applicationForTranslators()
+{
+    static int argc = 1;
+    static char name[] = "korvane_tests_webtour";
+    static char* argv[] = {name, nullptr};
+    return QCoreApplication::instance() ? nullptr : std::make_unique<QCoreApplication>(argc, argv);
+}
+
 TEST_F(WebtourExportFiles, SizesCountEveryByteAbove2GiB)
 {
     const std::string big = folder_ + "big.bin";
@@ -161,13 +170,7 @@ TEST_F(WebtourExportFiles, TheReportSpeaksTheUsersLanguageUnitsIncluded)
     writeBytes(folder_ + "tour.js", std::string(10, 'j'));
     ASSERT_EQ(::mkdir((folder_ + "tour_tiles").c_str(), 0700), 0);
     writeBytes(folder_ + "tour_tiles/0.jpg", std::string(5000, 't'));
-    // Translators need an application; this test program has none of its own.
-    int argc = 1;
-    char name[] = "korvane_tests_webtour";
-    char* argv[] = {name, nullptr};
-    std::unique_ptr<QCoreApplication> application;
-    if (!QCoreApplication::instance())
-        application = std::make_unique<QCoreApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = applicationForTranslators();
     // The report's two texts as the French translation file holds them.
     korvane::test::TableTranslator french("QObject", {
         {"Bilddaten:", QStringLiteral("Données d'image :")},
@@ -336,6 +339,29 @@ TEST_F(WebtourExportFiles, PagesForBothTemplates)
     EXPECT_EQ(readBytes(folder_ + "page-percent.html").find("<title>"), std::string::npos);
     EXPECT_NE(readBytes(folder_ + "page-percent.html").find("width: 80%; height: 60vh"), std::string::npos);
     EXPECT_FALSE(writeHtmlPage(wide(folder_ + "missing/p.html"), L"tour.js", params_, AppletSettings{}));
+}
+
+// The page names its language: the one the program speaks as it writes it
+// (German without a translation), so that the viewer's own texts and a
+// reader's tools take the page's.
+TEST_F(WebtourExportFiles, ThePageNamesTheLanguageItIsWrittenIn)
+{
+    const std::unique_ptr<QCoreApplication> application = applicationForTranslators();
+    const std::string page = folder_ + "page.html";
+    const struct {
+        const char* translation; // none: the source language
+        const char* lang;
+    } cases[] = {{nullptr, "de"}, {"en", "en"}, {"fr", "fr"}, {"\"><script>", "script"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        korvane::test::TableTranslator translator("ExportFiles", {{"de", QString::fromUtf8(c.translation ? c.translation : "")}});
+        if (c.translation)
+            ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+        ASSERT_TRUE(writeHtmlPage(wide(page), L"tour.js", params_, AppletSettings{}));
+        QCoreApplication::removeTranslator(&translator);
+        EXPECT_NE(readBytes(page).find(std::string("<html lang=\"") + c.lang + "\"><head>"), std::string::npos)
+            << readBytes(page).substr(0, 80);
+    }
 }
 
 TEST_F(WebtourExportFiles, AHostileParameterFileNameStaysAStringOfThePage)

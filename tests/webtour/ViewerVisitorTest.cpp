@@ -16,8 +16,11 @@
 #include <string>
 #include <vector>
 
+#include <QByteArray>
 #include <QColor>
+#include <QFile>
 #include <QJsonObject>
+#include <QUrl>
 
 #include "BrowserExport.h"
 #include "DevToolsPage.h"
@@ -60,6 +63,7 @@ struct Page {
     std::function<void(Hotspots&)> hotspots = {};
     bool partial = false;
     bool logo = false; // the spot as the page's logo
+    bool framed = false; // a page of 100 % x 60 % of the window, not the whole window
 };
 
 void linkTo(Hotspots& list, const std::string& href, double pan)
@@ -91,6 +95,18 @@ void phoneTour(AppletSettings& s)
     s.ShowToolbarFullscreen = false;
 }
 
+// A title of 48 characters, wider than a phone leaves between the close
+// button at the left and the logo at the right.
+const wchar_t* const kLongTitle = L"Unterwegs zwischen Gletschern, Graten und Almen.";
+
+void withLongTitleAndClose(AppletSettings& s)
+{
+    s.Title = kLongTitle;
+    s.AddCloseButton = true;
+    s.CloseButtonAction = 1;
+    s.CloseButtonUrl = L"https://example.invalid/";
+}
+
 const std::vector<Page>& pages()
 {
     static const std::vector<Page> list = {
@@ -119,9 +135,31 @@ const std::vector<Page>& pages()
         {"phone/", "tour.html",
          [](AppletSettings& s) {
              phoneTour(s);
-             s.Title = L"Eine Tour durch die Berge";
+             withLongTitleAndClose(s);
          },
          [](Hotspots& h) { linkTo(h, "north.js", 20); }, false, true},
+        // The title's other places: the strip at the bottom leaves the
+        // title the top edge beside the close button and the logo; a page
+        // without toolbar or strip, and one framed in the window.
+        {"phone-strip-below/", "tour.html",
+         [](AppletSettings& s) {
+             phoneTour(s);
+             withLongTitleAndClose(s);
+             s.GalleryPosition = 1;
+         },
+         {}, false, true},
+        {"phone-bare/", "tour.html",
+         [](AppletSettings& s) {
+             s.AddToolbar = false;
+             withLongTitleAndClose(s);
+         },
+         {}, false, true},
+        {"phone-framed/", "tour.html",
+         [](AppletSettings& s) {
+             phoneTour(s);
+             withLongTitleAndClose(s);
+         },
+         {}, false, true, true},
         {"gyro/", "tour.html", [](AppletSettings& s) { s.AddGyro = s.GyroButton = true; }},
         {"frames/", "tour.html",
          [](AppletSettings& s) {
@@ -210,6 +248,12 @@ protected:
         for (auto& h : hotspots)
             h->bitmapPath = wide(served_ + p.folder) + h->bitmapPath;
         params.hotspots = &hotspots;
+        if (p.framed) {
+            params.winAdjust = 0;
+            params.winSizeUnit = 1;
+            params.winXPct = 100;
+            params.winYPct = 60;
+        }
         ASSERT_TRUE(vdr::copyExportPath(params.pagePathInOut, wide(served_ + p.folder + p.name)));
         intptr_t slot = 0;
         exportApplet(0, &params, &slot);
@@ -240,6 +284,37 @@ protected:
         if (!browser->open(server_->url(page)) || !browser->waitFor(kReady))
             return nullptr;
         return browser;
+    }
+    // A phone of 390 x 844, touch, with a notch of 47 pixels at the top and
+    // 34 at the bottom.
+    std::unique_ptr<DevToolsPage> openOnAPhone(const std::string& page)
+    {
+        return open(page, 390, 844, [](DevToolsPage& b) {
+            b.call("Emulation.setDeviceMetricsOverride",
+                   {{"width", 390}, {"height", 844}, {"deviceScaleFactor", 1}, {"mobile", true}});
+            b.call("Emulation.setTouchEmulationEnabled", {{"enabled", true}, {"maxTouchPoints", 5}});
+            b.call("Emulation.setSafeAreaInsetsOverride",
+                   {{"insets", QJsonObject{{"top", 47}, {"bottom", 34}, {"left", 0}, {"right", 0}}}});
+        });
+    }
+    // The shown buttons' ids and rectangles.
+    static std::vector<std::pair<std::string, std::vector<double>>> shownButtons(DevToolsPage& b)
+    {
+        const QJsonArray buttons =
+            b.evaluate("Array.prototype.map.call(document.querySelectorAll('.korva-button'), "
+                       "function(e){ var r = e.getBoundingClientRect(); "
+                       "return [e.dataset.korvaId, r.left, r.top, r.right, r.bottom, "
+                       "e.offsetParent !== null && getComputedStyle(e).visibility !== 'hidden']; "
+                       "})")
+                .toArray();
+        std::vector<std::pair<std::string, std::vector<double>>> shown;
+        for (const QJsonValue& v : buttons) {
+            const QJsonArray a = v.toArray();
+            if (a[5].toBool() && a[3].toDouble() > a[1].toDouble())
+                shown.push_back({a[0].toString().toStdString(),
+                                 {a[1].toDouble(), a[2].toDouble(), a[3].toDouble(), a[4].toDouble()}});
+        }
+        return shown;
     }
     static double number(DevToolsPage& b, const std::string& expression) { return b.evaluate(expression).toDouble(); }
     // The page's rectangle of the first element a selector finds: left,
@@ -360,31 +435,13 @@ TEST_F(ViewerVisitor, TheGalleryFollowsALinkHotspot)
 // (less the 8 pixels the page's settings let them reach into it).
 TEST_F(ViewerVisitor, APhoneKeepsButtonsAndTitleApartInsideTheSafeArea)
 {
-    auto b = open("phone/tour.html", 390, 844, [](DevToolsPage& page) {
-        page.call("Emulation.setDeviceMetricsOverride",
-                  {{"width", 390}, {"height", 844}, {"deviceScaleFactor", 1}, {"mobile", true}});
-        page.call("Emulation.setTouchEmulationEnabled", {{"enabled", true}, {"maxTouchPoints", 5}});
-        page.call("Emulation.setSafeAreaInsetsOverride",
-                  {{"insets", QJsonObject{{"top", 47}, {"bottom", 34}, {"left", 0}, {"right", 0}}}});
-    });
+    auto b = openOnAPhone("phone/tour.html");
     ASSERT_TRUE(b);
     b->pause(1500);
     ASSERT_EQ(number(*b, "window.innerWidth"), 390);
     // The page's settings let the edge elements reach 8 pixels into the insets.
     EXPECT_EQ(number(*b, std::string(kViewer) + ".safe.top"), 47 - 8) << "the browser's inset reaches the viewer";
-    const QJsonArray buttons = b->evaluate("Array.prototype.map.call(document.querySelectorAll('.korva-button'), "
-                                           "function(e){ var r = e.getBoundingClientRect(); "
-                                           "return [e.dataset.korvaId, r.left, r.top, r.right, r.bottom, "
-                                           "e.offsetParent !== null && getComputedStyle(e).visibility !== 'hidden']; "
-                                           "})")
-                                   .toArray();
-    std::vector<std::pair<std::string, std::vector<double>>> shown;
-    for (const QJsonValue& v : buttons) {
-        const QJsonArray a = v.toArray();
-        if (a[5].toBool() && a[3].toDouble() > a[1].toDouble())
-            shown.push_back({a[0].toString().toStdString(),
-                             {a[1].toDouble(), a[2].toDouble(), a[3].toDouble(), a[4].toDouble()}});
-    }
+    const std::vector<std::pair<std::string, std::vector<double>>> shown = shownButtons(*b);
     std::string shownText;
     for (const auto& [id, r] : shown)
         shownText += id + " " + std::to_string(int(r[0])) + "-" + std::to_string(int(r[2])) + " " + std::to_string(int(r[1])) + "; ";
@@ -409,6 +466,55 @@ TEST_F(ViewerVisitor, APhoneKeepsButtonsAndTitleApartInsideTheSafeArea)
     EXPECT_GE(logo[1], 47 - 8);
     EXPECT_LE(toolbar[3], 844 - 34 + 8);
     EXPECT_EQ(errors(*b), "");
+}
+
+// A title of 48 characters with a logo and a close button on that phone:
+// in every layout (the strip above or below, no toolbar, a page framed in
+// the window) it wraps or shortens inside the room the logo and the
+// buttons leave, overlapping none of them, inside the screen, and still
+// reads. A set KORVANE_KEEP_VIEWER_PAGES keeps a picture of each.
+TEST_F(ViewerVisitor, ALongTitleOnAPhoneYieldsToTheLogoAndTheButtonsInEveryLayout)
+{
+    for (const std::string page : {"phone/", "phone-strip-below/", "phone-bare/", "phone-framed/"}) {
+        SCOPED_TRACE(page);
+        auto b = openOnAPhone(page + "tour.html");
+        ASSERT_TRUE(b);
+        // The logo places the title once its picture has come.
+        ASSERT_TRUE(b->waitFor("(function(){ var l = document.querySelector('[data-korva-id=\"logo\"] img'); "
+                               "return !!l && l.complete && l.naturalWidth > 0; })()"));
+        b->pause(500);
+        const std::vector<double> title = box(*b, ".korva-textbox");
+        const std::vector<double> logo = box(*b, "[data-korva-id=\"logo\"]");
+        const std::vector<double> viewer = box(*b, ".korva-viewer");
+        ASSERT_EQ(title.size(), 4u);
+        ASSERT_EQ(logo.size(), 4u);
+        ASSERT_EQ(viewer.size(), 4u);
+        EXPECT_EQ(b->text("document.querySelector('.korva-textbox').textContent"),
+                  "\"Unterwegs zwischen Gletschern, Graten und Almen.\"");
+        const auto text = [](const std::vector<double>& r) {
+            return std::to_string(int(r[0])) + "," + std::to_string(int(r[1])) + " to " + std::to_string(int(r[2])) +
+                   "," + std::to_string(int(r[3]));
+        };
+        EXPECT_FALSE(overlap(title, logo)) << "title " << text(title) << ", logo " << text(logo);
+        bool close = false;
+        for (const auto& [id, r] : shownButtons(*b)) {
+            close = close || id == "closeButton";
+            EXPECT_FALSE(overlap(title, r)) << "title " << text(title) << ", " << id << " " << text(r);
+        }
+        EXPECT_TRUE(close) << "the close button shows";
+        EXPECT_GE(title[0], viewer[0]);
+        EXPECT_LE(title[2], viewer[2]);
+        // Two lines of 12-pixel text at most, and wide enough to read.
+        EXPECT_LE(title[3] - title[1], 2 * 16 + 8) << text(title);
+        EXPECT_GE(title[2] - title[0], 150) << text(title);
+        EXPECT_EQ(errors(*b), "");
+        if (std::getenv("KORVANE_KEEP_VIEWER_PAGES")) {
+            const QJsonObject shot = b->call("Page.captureScreenshot", {{"format", "png"}});
+            QFile file(QString::fromStdString(served_ + page + "phone.png"));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly) &&
+                        file.write(QByteArray::fromBase64(shot["data"].toString().toLatin1())) > 0);
+        }
+    }
 }
 
 // The device's first reading comes after two seconds: the gyroscope is
@@ -453,6 +559,62 @@ TEST_F(ViewerVisitor, FramesAreDrawnOnlyOnChangeAndInAnimationFrames)
     b->evaluate("korvaDraws.outside = 0; korvaDraws.inFrame = 0; 0");
     b->pause(1500);
     EXPECT_EQ(number(*b, "korvaDraws.outside + korvaDraws.inFrame"), 0) << b->text("korvaDraws");
+}
+
+// A page at rest asks for no animation frames: none in five seconds of a
+// still panorama whose tiles have come. A drag wakes it (the view turns
+// and is drawn), and once the view stands still it rests again.
+TEST_F(ViewerVisitor, AStillPageAsksForNoFramesUntilItsNextInput)
+{
+    auto b = open("still/tour.html", 1280, 800, [](DevToolsPage& page) { page.beforeEveryDocument(kCountDraws); });
+    ASSERT_TRUE(b);
+    ASSERT_TRUE(b->waitFor("document.body.dataset.korvaTiles === 'loaded'"));
+    b->pause(1000);
+    b->evaluate("korvaDraws.frames = 0; 0");
+    b->pause(5000);
+    EXPECT_EQ(number(*b, "korvaDraws.frames"), 0) << b->text("korvaDraws");
+    const double before = number(*b, std::string(kViewer) + ".getView().pan");
+    b->evaluate("korvaDraws.frames = 0; korvaDraws.inFrame = 0; 0");
+    b->drag(700, 400, 500, 400);
+    EXPECT_TRUE(b->waitFor("korvaDraws.frames > 0 && korvaDraws.inFrame > 0")) << b->text("korvaDraws");
+    EXPECT_GT(std::abs(number(*b, std::string(kViewer) + ".getView().pan") - before), 5);
+    ASSERT_TRUE(b->waitFor(std::string(kViewer) + ".resting === true"));
+    b->evaluate("korvaDraws.frames = 0; 0");
+    b->pause(2000);
+    EXPECT_EQ(number(*b, "korvaDraws.frames"), 0) << b->text("korvaDraws");
+    EXPECT_EQ(errors(*b), "");
+}
+
+// The page names its language, and opened from disk (a double click in
+// the file manager) it says in one line of that language that the full
+// viewer needs a web server; served, it says nothing of the kind.
+TEST_F(ViewerVisitor, OpenedFromDiskThePageSaysInItsLanguageThatItNeedsAWebServer)
+{
+    const char* const kNote = "(function(){ var n = document.querySelector('.korva-disk-note'); "
+                              "return n ? n.textContent : ''; })()";
+    {
+        auto b = open("still/tour.html");
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->text("document.documentElement.lang"), "\"de\"");
+        EXPECT_EQ(b->text(kNote), "\"\"");
+    }
+    DevToolsPage b(served_, 1280, 800);
+    ASSERT_TRUE(b.ok());
+    const std::string page =
+        QUrl::fromLocalFile(QString::fromStdString(served_ + "still/tour.html")).toString(QUrl::FullyEncoded).toStdString();
+    ASSERT_TRUE(b.open(page));
+    ASSERT_TRUE(b.waitFor(kReady));
+    ASSERT_TRUE(b.waitFor("!!document.querySelector('.korva-disk-note')"));
+    EXPECT_EQ(b.text(kNote), "\"Von der Festplatte geöffnet, zeigt die Seite eine einfachere Ansicht: Der volle Viewer "
+                             "braucht sie von einem Webserver.\"");
+    // One line on a screen of this width, and nothing else says it.
+    const std::vector<double> note = box(b, ".korva-disk-note");
+    ASSERT_EQ(note.size(), 4u);
+    EXPECT_LE(note[3] - note[1], 40) << "the note is one line";
+    EXPECT_EQ(number(b, "document.querySelectorAll('.korva-webgl-note').length"), 0);
+    // A click closes it.
+    b.click((note[0] + note[2]) / 2, (note[1] + note[3]) / 2);
+    EXPECT_TRUE(b.waitFor("!document.querySelector('.korva-disk-note')"));
 }
 
 // A panorama of 160 x 72 degrees: the page asks for no file that the

@@ -1245,15 +1245,16 @@ TEST_F(ViewerWebGl, TheMapPanelShowsTheServicesMapAboveThePanorama)
 }
 
 // Where WebGL is missing the page with the warning on says so over the CSS
-// cube (the other pages have it off, as the export dialog starts).
+// cube (the other pages have it off, as the export dialog starts), in the
+// page's language: German, as a program without a translation writes it.
 TEST_F(ViewerWebGl, APageWithTheWarningOnSaysSoWhereWebGlIsMissing)
 {
     auto m = marks("no-webgl");
     EXPECT_EQ(m["viewer-errors"], "");
     ASSERT_EQ(m["driven"], "done");
     EXPECT_EQ(m["renderer"], "css");
-    EXPECT_EQ(m["warning"], R"({"webgl":false,"note":"The panorama is shown without WebGL: its little-planet view )"
-                            R"(and VR mode are not available."})");
+    EXPECT_EQ(m["warning"], R"({"webgl":false,"note":"Das Panorama wird ohne WebGL angezeigt: Little-Planet-Ansicht )"
+                            R"(und VR-Modus stehen nicht zur Verfügung."})");
 }
 
 // The zoom image by WebGL, fitted into 1280 x 800: 1067 x 800 in the

@@ -464,6 +464,13 @@ int main(int argc, char** argv)
     }
 
     captureModal("preferences", [&] { ui.actionPreferences->trigger(); });
+    // The page that holds the blending and HDR defaults, which the manual shows apart.
+    captureModal(
+        "preferences-render", [&] { ui.actionPreferences->trigger(); },
+        [](QWidget& modal) {
+            if (auto* pages = modal.findChild<QListWidget*>(QStringLiteral("catList")))
+                pages->setCurrentRow(3);
+        });
     captureModal("control-points", [&] { ui.actionEditKeyPoints->trigger(); });
     captureModal("mask", [&] { ui.actionInputImageMask->trigger(); });
 

@@ -480,6 +480,9 @@ var korvaViewer = (function () {
             this.dom.style.display = this.visible ? '' : 'none';
         if (this.parentElement && this.parentElement.layout)
             this.parentElement.layout();
+        // A text at the top takes the room a button leaves, or gives it back.
+        else if (this.viewer && this.viewer.built && this.kind !== 'events')
+            this.viewer.alignTexts();
     };
     Element.prototype.baseStyle = function () { return ''; };
     Element.prototype.stateStyle = function () {
@@ -864,7 +867,53 @@ var korvaViewer = (function () {
             var band = this.viewer.topBand(), top = parseFloat(this.dom.style.top);
             if (band > 0 && isFinite(top) && top < band + 4)
                 this.dom.style.top = (band + 4) + 'px';
+            if (!this.parentElement)
+                this.yieldToNeighbours();
         }
+    };
+    // A text at the top shares its row with the logo and the corner
+    // buttons (close, a gallery's arrows): it wraps inside the space they
+    // leave, two lines at most and then an ellipsis, and sits where its
+    // alignment puts it within that space. A long title on a phone would
+    // otherwise run under them.
+    TextBox.prototype.yieldToNeighbours = function () {
+        var viewer = this.viewer, s = this.dom.style, box = viewer.size(), self = this;
+        if (!viewer.root || !this.visible || box.w <= 0)
+            return;
+        var safe = viewer.safe || {left: 0, right: 0}, gap = 4;
+        var left = safe.left + gap, right = box.w - safe.right - gap;
+        s.maxWidth = Math.max(0, right - left) + 'px';
+        s.display = '-webkit-box';
+        s.webkitBoxOrient = 'vertical';
+        s.webkitLineClamp = '2';
+        s.overflow = 'hidden';
+        s.overflowWrap = 'anywhere';
+        // The row two lines of the text take, wherever the text lies now.
+        var origin = viewer.root.getBoundingClientRect(), own = this.dom.getBoundingClientRect();
+        s.whiteSpace = 'nowrap';
+        var line = this.dom.offsetHeight;
+        s.whiteSpace = '';
+        var top = own.top - origin.top, bottom = top + 2 * line;
+        viewer.edgeNeighbours().forEach(function (other) {
+            if (other === self.dom)
+                return;
+            var r = other.getBoundingClientRect();
+            var x0 = r.left - origin.left, x1 = r.right - origin.left, y0 = r.top - origin.top, y1 = r.bottom - origin.top;
+            // A strip or a map spans the width; the text keeps below it already.
+            if (x1 <= x0 || y1 <= y0 || y1 <= top || y0 >= bottom || x1 - x0 > box.w * 0.6)
+                return;
+            if ((x0 + x1) / 2 < box.w / 2)
+                left = Math.max(left, x1 + gap);
+            else
+                right = Math.min(right, x0 - gap);
+        });
+        var room = Math.max(0, right - left);
+        s.maxWidth = room + 'px';
+        var w = Math.min(this.dom.offsetWidth, room), a = String(this.align || '');
+        var at = a.indexOf('left') >= 0 ? parseFloat(s.left) : a.indexOf('right') >= 0 ? box.w - parseFloat(s.right) - w
+                                                                                        : left + (room - w) / 2;
+        s.right = '';
+        s.left = Math.min(Math.max(isFinite(at) ? at : left, left), right - w) + 'px';
     };
 
     // The thumbnail strip of the gallery.
@@ -927,12 +976,20 @@ var korvaViewer = (function () {
 
     // The viewer's own texts, by language; English is their source.
     var NO_WEBGL = 'The panorama is shown without WebGL: its little-planet view and VR mode are not available.';
+    var FROM_DISK = 'Opened from disk, the page shows a simpler view: the full viewer needs it served by a web ' +
+        'server.';
     var OWN_TEXTS = {
         de: {'The map could not be loaded.': 'Die Karte konnte nicht geladen werden.',
+             'Opened from disk, the page shows a simpler view: the full viewer needs it served by a web server.':
+                 'Von der Festplatte ge\u00f6ffnet, zeigt die Seite eine einfachere Ansicht: Der volle Viewer ' +
+                 'braucht sie von einem Webserver.',
              'The panorama is shown without WebGL: its little-planet view and VR mode are not available.':
                  'Das Panorama wird ohne WebGL angezeigt: Little-Planet-Ansicht und VR-Modus stehen nicht zur ' +
                  'Verf\u00fcgung.'},
         fr: {'The map could not be loaded.': 'La carte n\u2019a pas pu \u00eatre charg\u00e9e.',
+             'Opened from disk, the page shows a simpler view: the full viewer needs it served by a web server.':
+                 'Ouverte depuis le disque, la page montre une vue simplifi\u00e9e\u00a0: le visualiseur complet ' +
+                 'demande qu\u2019un serveur web la serve.',
              'The panorama is shown without WebGL: its little-planet view and VR mode are not available.':
                  'Le panorama est affich\u00e9 sans WebGL\u00a0: la vue petite plan\u00e8te et le mode VR ne ' +
                  'sont pas disponibles.'}
@@ -1249,6 +1306,7 @@ var korvaViewer = (function () {
         this.built = true;
         if (node.autoplay && node.autoplay.status === 'on')
             this.startAutoPlay();
+        this.noteOpenedFromDisk();
         this.render();
         this.tick();
         document.body.dataset.korvaViewerState = 'ready';
@@ -1321,6 +1379,9 @@ var korvaViewer = (function () {
         img.src = fileUrl(logo.src);
         img.alt = '';
         img.style.cssText = logo.style || '';
+        // The title yields to the logo once its size is known.
+        var self = this;
+        img.addEventListener('load', function () { self.alignTexts(); });
         a.appendChild(img);
         a.style.cssText = 'position:absolute;right:8px;top:8px;text-align:right;';
         a.setAttribute('data-korva-id', 'logo');
@@ -1664,6 +1725,18 @@ var korvaViewer = (function () {
                 band = Math.max(band, el.dom.offsetTop + h);
         });
         return band;
+    };
+    // What shares the screen's edges with a text at the top: the logo and
+    // every shown button, toolbar and compass outside a toolbar.
+    V.edgeNeighbours = function () {
+        var list = this.logo ? [this.logo] : [];
+        Object.keys(this.elements).map(function (k) { return this.elements[k]; }, this).concat(this.unnamed || [])
+            .forEach(function (el) {
+                if (el && el.dom && el.visible && !el.parentElement && el.dom.offsetParent !== null &&
+                    (el.kind === 'button' || el.kind === 'toolbar' || el.kind === 'compass'))
+                    list.push(el.dom);
+            });
+        return list;
     };
     V.alignTexts = function () {
         if (this._aligningTexts)
@@ -2618,20 +2691,47 @@ var korvaViewer = (function () {
 
     // The page's warning where WebGL is missing, unless its options turn
     // it off ("disable_webgl_warning"); a click or ten seconds close it.
+    // Opened from disk the page says why instead.
     V.warnWithoutWebGl = function () {
-        if (this.webglNote || String(this.options.html5 || '').split('|').indexOf('disable_webgl_warning') >= 0)
+        if (this.webglNote || this.diskNote ||
+            String(this.options.html5 || '').split('|').indexOf('disable_webgl_warning') >= 0)
             return;
-        var note = this.webglNote = div(this.root, 'korva-webgl-note');
-        note.textContent = ownText(NO_WEBGL);
-        note.style.cssText = 'position:absolute;left:50%;top:16px;transform:translateX(-50%);max-width:80%;' +
+        this.webglNote = this.note('korva-webgl-note', ownText(NO_WEBGL), 'top:16px;');
+        setTimeout(this.webglNote.close, 10000);
+    };
+
+    // Opened from disk (a double click in the file manager), the browser
+    // keeps the tiles from WebGL and the page falls back to the simpler
+    // view without little planet and VR: the page says so, and that a web
+    // server shows it whole. It stays until a click closes it.
+    V.noteOpenedFromDisk = function () {
+        if (this.diskNote || location.protocol !== 'file:')
+            return;
+        if (this.webglNote)
+            this.webglNote.close();
+        var safe = this.safe || {bottom: 0};
+        this.diskNote = this.note('korva-disk-note', ownText(FROM_DISK), 'bottom:' + (72 + safe.bottom) + 'px;');
+    };
+
+    // A note over the panorama: one sentence, closed by a click.
+    V.note = function (cls, text, place) {
+        var note = div(this.root, cls);
+        note.textContent = text;
+        note.style.cssText = 'position:absolute;left:50%;transform:translateX(-50%);width:max-content;' +
+            'max-width:80%;' + place +
             'padding:8px 12px;font:13px sans-serif;color:#fff;background:rgba(0,0,0,0.7);border-radius:4px;' +
-            'cursor:pointer;z-index:2;';
-        function close() {
+            'cursor:pointer;z-index:2;box-sizing:border-box;';
+        note.close = function () {
             if (note.parentNode)
                 note.parentNode.removeChild(note);
-        }
-        note.addEventListener('click', close);
-        setTimeout(close, 10000);
+        };
+        // The click is the note's, not a drag of the panorama beneath.
+        note.addEventListener('pointerdown', function (e) { e.stopPropagation(); });
+        note.addEventListener('click', function (e) {
+            e.stopPropagation();
+            note.close();
+        });
+        return note;
     };
 
     // "viewport_fit_cover" of the page's options: the page reaches under a
@@ -2915,7 +3015,44 @@ var korvaViewer = (function () {
 
     // ---- The frame loop -----------------------------------------------------------------
 
-    V.addTween = function (t) { this.tweens.push(t); };
+    V.addTween = function (t) {
+        this.tweens.push(t);
+        this.wake();
+    };
+
+    // A page at rest asks for no frames: a phone's battery is spent on a
+    // picture that changes, not on sixty a second that do not. Setting any
+    // of these to something true (a change to draw, a motion, a pan, a
+    // transition, auto-play) wakes the loop again.
+    ['dirty', 'motion', 'panAnimation', 'transition', 'playing'].forEach(function (name) {
+        var key = '_' + name;
+        Object.defineProperty(V, name, {
+            configurable: true,
+            get: function () { return this[key]; },
+            set: function (value) {
+                this[key] = value;
+                if (value)
+                    this.wake();
+            }
+        });
+    });
+
+    // Nothing to draw and nothing moving. Split-screen VR steps the
+    // gamepad and an immersive session its own frames, so neither rests.
+    V.atRest = function () {
+        return !this.dirty && !this.tweens.length && !this.panAnimation && !this.transition && !this.motion &&
+               !this.playing && !this.vr;
+    };
+
+    // What a page at rest still waits for on the clock: an "onframe" event
+    // of the page (its gallery's slideshow, hiding the controls) and
+    // auto-play's start after a time without input. Neither needs frames,
+    // a look four times a second is enough.
+    V.waitsOnTheClock = function () {
+        var ap = this.node && this.node.autoplay;
+        return (this.events && typeof this.events.onframe === 'function') ||
+               !!(ap && ap.status === 'on' && num(ap.restart, 0) > 0 && !this.locked);
+    };
 
     // Runs on animation frames, and on a timer where frames do not come (a
     // page in the background, a browser without a screen, a frame that
@@ -2923,19 +3060,54 @@ var korvaViewer = (function () {
     // changed: a step on the timer moves the animations on and leaves the
     // picture to the next frame, which the browser presents; drawing there
     // too would cost a software renderer several pictures nobody sees.
+    // At rest the loop stops until wake() starts it.
     V.tick = function () {
-        var self = this, frameId = 0, timerId = 0, frames = !!window.requestAnimationFrame;
+        var self = this, frames = !!window.requestAnimationFrame;
         // Whichever comes first steps; the other is called off.
         function step(draw) {
-            if (frameId && window.cancelAnimationFrame)
-                cancelAnimationFrame(frameId);
-            clearTimeout(timerId);
+            if (self.frameId && window.cancelAnimationFrame)
+                cancelAnimationFrame(self.frameId);
+            clearTimeout(self.timerId);
+            self.frameId = self.timerId = 0;
             self.frame(draw || !frames);
             self.tick();
         }
+        if (this.atRest()) {
+            this.rest();
+            return;
+        }
         if (frames)
-            frameId = requestAnimationFrame(function () { step(true); });
-        timerId = setTimeout(function () { step(false); }, 40);
+            this.frameId = requestAnimationFrame(function () { step(true); });
+        this.timerId = setTimeout(function () { step(false); }, 40);
+    };
+
+    V.rest = function () {
+        var self = this;
+        this.resting = true;
+        // The first frame after the rest moves nothing by the time it lasted.
+        this.lastFrame = 0;
+        clearTimeout(this.restTimer);
+        if (!this.waitsOnTheClock())
+            return;
+        this.restTimer = setTimeout(function () {
+            if (!self.resting)
+                return;
+            // A step that changes something wakes the loop through the
+            // state it sets.
+            self.frame(false);
+            if (self.resting) {
+                self.lastFrame = 0;
+                self.rest();
+            }
+        }, 250);
+    };
+
+    V.wake = function () {
+        if (!this.resting)
+            return;
+        this.resting = false;
+        clearTimeout(this.restTimer);
+        this.tick();
     };
 
     V.frame = function (draw) {
@@ -3316,6 +3488,8 @@ var korvaViewer = (function () {
                         el.updateAlign();
                 }
             });
+        // The texts at the top once more, now that what they yield to lies where it goes.
+        this.alignTexts();
         this.dirty = true;
     };
 
