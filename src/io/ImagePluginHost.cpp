@@ -112,65 +112,21 @@ void missingFormat(const char* name)
 
 } // namespace
 
-namespace {
-
-// The formats a file's first bytes name.
-enum class Signature { None, Bmp, Png, Jpeg, Tiff, Psd, Exr, Radiance, JpegXl };
-
-Signature signatureOf(const std::wstring& path)
+bool hasKnownImageSignature(const std::wstring& path)
 {
     unsigned char head[12] = {};
     FILE* f = std::fopen(platform::toNativePath(path).c_str(), "rb");
     if (!f)
-        return Signature::None;
+        return false;
     const size_t n = std::fread(head, 1, sizeof head, f);
     std::fclose(f);
     const auto startsWith = [&](const char* signature, size_t length) {
         return n >= length && std::memcmp(head, signature, length) == 0;
     };
-    if (startsWith("BM", 2))
-        return Signature::Bmp;
-    if (startsWith("\x89PNG\r\n\x1a\n", 8))
-        return Signature::Png;
-    if (startsWith("\xFF\xD8\xFF", 3))
-        return Signature::Jpeg;
-    if (startsWith("II*\0", 4) || startsWith("MM\0*", 4) || startsWith("II+\0", 4) || startsWith("MM\0+", 4))
-        return Signature::Tiff;
-    if (startsWith("8BPS", 4))
-        return Signature::Psd;
-    if (startsWith("\x76\x2F\x31\x01", 4))
-        return Signature::Exr;
-    if (startsWith("#?", 2))
-        return Signature::Radiance;
-    if (startsWith("\xFF\x0A", 2) || startsWith("\0\0\0\x0CJXL \r\n\x87\n", 12))
-        return Signature::JpegXl;
-    return Signature::None;
-}
-
-// Whether the entry reads files of the signature's format. An entry of a
-// format the host does not know by name may read anything.
-bool readsSignature(const ImagePluginHost& host, int32_t entry, Signature signature)
-{
-    const struct {
-        int32_t index;
-        Signature signature;
-    } known[] = {{host.jpegIndex, Signature::Jpeg},   {host.tiffIndex, Signature::Tiff},
-                 {host.bigTiffIndex, Signature::Tiff}, {host.dngIndex, Signature::Tiff},
-                 {host.rawIndex, Signature::Tiff},     {host.pngIndex, Signature::Png},
-                 {host.psdIndex, Signature::Psd},      {host.psbIndex, Signature::Psd},
-                 {host.bmpIndex, Signature::Bmp},      {host.exrIndex, Signature::Exr},
-                 {host.hdrIndex, Signature::Radiance}, {host.jpegXlIndex, Signature::JpegXl}};
-    for (const auto& k : known)
-        if (k.index == entry)
-            return k.signature == signature;
-    return true;
-}
-
-} // namespace
-
-bool hasKnownImageSignature(const std::wstring& path)
-{
-    return signatureOf(path) != Signature::None;
+    return startsWith("BM", 2) || startsWith("\x89PNG\r\n\x1a\n", 8) || startsWith("\xFF\xD8\xFF", 3) ||
+           startsWith("II*\0", 4) || startsWith("MM\0*", 4) || startsWith("II+\0", 4) || startsWith("MM\0+", 4) ||
+           startsWith("8BPS", 4) || startsWith("\x76\x2F\x31\x01", 4) || startsWith("#?", 2) ||
+           startsWith("\xFF\x0A", 2) || startsWith("\0\0\0\x0CJXL \r\n\x87\n", 12);
 }
 
 ImagePluginHost* imagePluginHost() { return hostPointer.load(std::memory_order_acquire); }
@@ -536,13 +492,8 @@ bool ImagePluginHost::load(const std::wstring& path, RowFunction rows, RowFuncti
     if (used < 0 && matched >= 0 && entries[size_t(matched)].readFailure)
         if (const char* why = entries[size_t(matched)].readFailure(); why && *why)
             readFailure = fromUtf8(why);
-    // A file its extension misnames goes to the readers of the format its
-    // first bytes name, and to no other: each reader would read a file
-    // that is not of its format as far as its own structure lets it, and a
-    // large one of zeros for minutes.
-    const Signature signature = used < 0 ? signatureOf(path) : Signature::None;
     for (int32_t i = 0; used < 0 && i < int32_t(entries.size()); ++i)
-        if (i != matched && readsSignature(*this, i, signature) && attempt(i))
+        if (i != matched && attempt(i))
             used = i;
     if (used < 0)
         return false;

@@ -46,24 +46,37 @@ void append32le(Bytes& b, uint32_t v)
     b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
 }
 
-// An uncompressed RGB TIFF of one strip: its header and directory; the
-// strip's bytes (zeros) follow as the file's sparse extension.
-Bytes oneStripTiff(uint32_t width, uint32_t height, uint64_t& stripBytes)
-{
-    stripBytes = uint64_t(width) * height * 3;
+// A little-endian TIFF's header and the start of its one directory of
+// `count` entries, which entry() appends.
+struct TiffDirectory {
     Bytes b = {'I', 'I', 42, 0};
-    append32le(b, 8);
-    const uint16_t count = 10;
-    const uint32_t extra = 8 + 2 + count * 12 + 4; // the bits-per-sample triple
-    const uint32_t strip = extra + 6;
-    append16le(b, count);
-    const auto entry = [&](uint16_t tag, uint16_t type, uint32_t n, uint32_t value) {
+    uint32_t afterDirectory;
+
+    explicit TiffDirectory(uint16_t count) : afterDirectory(8 + 2 + count * 12u + 4)
+    {
+        append32le(b, 8);
+        append16le(b, count);
+    }
+    void entry(uint16_t tag, uint16_t type, uint32_t n, uint32_t value)
+    {
         append16le(b, tag), append16le(b, type), append32le(b, n);
         if (type == 3 && n == 1)
             append16le(b, value), append16le(b, 0);
         else
             append32le(b, value);
-    };
+    }
+};
+
+// An uncompressed RGB TIFF of one strip: its header and directory; the
+// strip's bytes (zeros) follow as the file's sparse extension.
+Bytes oneStripTiff(uint32_t width, uint32_t height, uint64_t& stripBytes)
+{
+    stripBytes = uint64_t(width) * height * 3;
+    TiffDirectory d(10);
+    const uint32_t extra = d.afterDirectory; // the bits-per-sample triple
+    const uint32_t strip = extra + 6;
+    const auto entry = [&](uint16_t tag, uint16_t type, uint32_t n, uint32_t value) { d.entry(tag, type, n, value); };
+    Bytes& b = d.b;
     entry(256, 4, 1, width);
     entry(257, 4, 1, height);
     entry(258, 3, 3, extra);
@@ -76,7 +89,7 @@ Bytes oneStripTiff(uint32_t width, uint32_t height, uint64_t& stripBytes)
     entry(284, 3, 1, 1);
     append32le(b, 0);
     append16le(b, 8), append16le(b, 8), append16le(b, 8);
-    return b;
+    return std::move(b);
 }
 
 // A Radiance file of one grey whose rows are coded in runs, as its writers
@@ -196,17 +209,6 @@ const LoadCase kSlowRefusals[] = {
      },
      0, Outcome::Refused, "damaged"},
 };
-
-int64_t statusKilobytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::atoll(line.c_str() + prefix.size());
-    return -1;
-}
 
 // Room for the plug-ins' libraries and threads beside the budget, and the
 // gibibyte the loader leaves free of an address-space limit for the
@@ -340,18 +342,10 @@ Bytes damagedOwnDng()
 {
     const uint32_t width = 64, height = 64;
     const std::string model = "Linear RGB";
-    Bytes b = {'I', 'I', 42, 0};
-    append32le(b, 8);
-    const uint16_t count = 13;
-    const uint32_t extra = 8 + 2 + count * 12 + 4;
-    append16le(b, count);
-    const auto entry = [&](uint16_t tag, uint16_t type, uint32_t n, uint32_t value) {
-        append16le(b, tag), append16le(b, type), append32le(b, n);
-        if (type == 3 && n == 1)
-            append16le(b, value), append16le(b, 0);
-        else
-            append32le(b, value);
-    };
+    TiffDirectory d(13);
+    const uint32_t extra = d.afterDirectory;
+    const auto entry = [&](uint16_t tag, uint16_t type, uint32_t n, uint32_t value) { d.entry(tag, type, n, value); };
+    Bytes& b = d.b;
     entry(254, 4, 1, 0);
     entry(256, 4, 1, width);
     entry(257, 4, 1, height);
@@ -369,7 +363,7 @@ Bytes damagedOwnDng()
     append16le(b, 8), append16le(b, 8), append16le(b, 8);
     b.insert(b.end(), model.begin(), model.end());
     b.push_back(0);
-    return b;
+    return std::move(b);
 }
 
 // A damaged DNG is refused with the reason of the reader its extension

@@ -71,17 +71,6 @@ const Bomb kBombs[] = {
      0, "bytes of image data can hold"},
 };
 
-int64_t statusKilobytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::atoll(line.c_str() + prefix.size());
-    return -1;
-}
-
 constexpr int64_t kMostGrowthKilobytes = 200 * 1024;
 
 // In the child: the read, bounded; exit code 0 for a refusal with the
