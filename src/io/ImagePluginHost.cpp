@@ -426,12 +426,18 @@ double imageBytes(int32_t width, int32_t height, int32_t pixelType)
 // gigapixel view peaks at twice its rows). The reason names the size, the
 // need and the budget; the caller adds the file. The plug-ins refuse the
 // first themselves; the host holds every entry to it.
+bool withinPixelLimit(int32_t width, int32_t height)
+{
+    if (!exceedsPixelLimit(width, height))
+        return true;
+    readFailure = fromUtf8(pixelLimitReason(width, height).c_str());
+    return false;
+}
+
 bool fitsMemoryBudget(int32_t width, int32_t height, int32_t pixelType, uint64_t workingBytes)
 {
-    if (exceedsPixelLimit(width, height)) {
-        readFailure = fromUtf8(pixelLimitReason(width, height).c_str());
+    if (!withinPixelLimit(width, height))
         return false;
-    }
     if (!isImageSystemInitialized() || width <= 0 || height <= 0)
         return true;
     const double need = 2.0 * imageBytes(width, height, pixelType) + double(workingBytes);
@@ -534,10 +540,13 @@ bool ImagePluginHost::load(const std::wstring& path, RowFunction rows, RowFuncti
     info.pluginValue2 = b.pluginValue2;
     info.entryIndex = used;
     // The header's reader told its working memory; a pixel read keeps what
-    // the header read found.
+    // the header read found, and its admission.
     if (headerOnly)
         info.workingBytes = b.workingBytes;
-    if (headerOnly && !fitsMemoryBudget(info.width, info.height, info.pixelType, info.workingBytes)) {
+    if (!(headerOnly ? fitsMemoryBudget(info.width, info.height, info.pixelType, info.workingBytes)
+                     : withinPixelLimit(info.width, info.height))) {
+        info.width = info.height = 0;
+        info.pixelType = 0;
         info.entryIndex = -1;
         return false;
     }
