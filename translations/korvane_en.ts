@@ -557,10 +557,6 @@ Korvane command-line options:
         <translation>%1: not an option of the program, ignored (pass a file whose name begins with &quot;-&quot; as ./%1)</translation>
     </message>
     <message>
-        <source>%1: nicht beachtet, der Wert, der darauf folgen muss, fehlt</source>
-        <translation>%1: ignored, the value that must follow it is missing</translation>
-    </message>
-    <message>
         <source>%1: gilt nur für eine Liste von Einzelbildern, mit einem Projekt nicht beachtet</source>
         <translation>%1: applies to a list of source images only, ignored with a project</translation>
     </message>
@@ -583,6 +579,62 @@ Datei(en): eine Projektdatei oder eine Liste von Einzelbildern; für ein Projekt
         <translation>
 file(s): one project file or a list of input images; with a project, -x, -o, -oi and the -p options apply (-pA aligns it again, -pR renders it), while -i, -mm, -ms, -md, -P and further files are ignored.
 </translation>
+    </message>
+    <message>
+        <source>der Pfad der Bilddatei</source>
+        <translation>the path of the image file</translation>
+    </message>
+    <message>
+        <source>der Pfad der HTML5-Seite</source>
+        <translation>the path of the HTML5 page</translation>
+    </message>
+    <message>
+        <source>der Pfad eines Ordners</source>
+        <translation>the path of a folder</translation>
+    </message>
+    <message>
+        <source>der Pfad der Parameterdatei</source>
+        <translation>the path of the parameter file</translation>
+    </message>
+    <message>
+        <source>eine Brennweite in Millimetern von 8 bis 1200</source>
+        <translation>a focal length in millimetres from 8 to 1200</translation>
+    </message>
+    <message>
+        <source>0 (normal), 1 (Vollformat-Fisheye) oder 2 (Zirkular-Fisheye)</source>
+        <translation>0 (regular), 1 (fullframe fisheye) or 2 (circular fisheye)</translation>
+    </message>
+    <message>
+        <source>0 (niedrigste), 1 (normal), 2 (hoch) oder 3 (höchste)</source>
+        <translation>0 (lowest), 1 (normal), 2 (high) or 3 (highest)</translation>
+    </message>
+    <message>
+        <source>einer der Codes Lin, CNo, CSh, CSm, La3, La4, La8, Non (Groß- und Kleinschreibung zählt)</source>
+        <translation>one of the codes Lin, CNo, CSh, CSm, La3, La4, La8, Non (upper and lower case count)</translation>
+    </message>
+    <message>
+        <source>eine Zahl von 0.1 bis 1.0</source>
+        <translation>a number from 0.1 to 1.0</translation>
+    </message>
+    <message>
+        <source>%1: der Wert fehlt, erwartet wird %2</source>
+        <translation>%1: the value is missing, expected is %2</translation>
+    </message>
+    <message>
+        <source>%1 %2: kein bekannter Code, erwartet wird %3</source>
+        <translation>%1 %2: not a known code, expected is %3</translation>
+    </message>
+    <message>
+        <source>%1 %2: keine Zahl, erwartet wird %3</source>
+        <translation>%1 %2: not a number, expected is %3</translation>
+    </message>
+    <message>
+        <source>%1 %2: keine ganze Zahl, erwartet wird %3</source>
+        <translation>%1 %2: not a whole number, expected is %3</translation>
+    </message>
+    <message>
+        <source>%1 %2: außerhalb des Bereichs, erwartet wird %3</source>
+        <translation>%1 %2: out of range, expected is %3</translation>
     </message>
 </context>
 <context>
@@ -5315,6 +5367,26 @@ Search for the images in another folder?</translation>
     <message>
         <source>%1: keine Tondatei (MP3, Ogg, WAV, FLAC oder MP4)</source>
         <translation>%1: not a sound file (MP3, Ogg, WAV, FLAC or MP4)</translation>
+    </message>
+    <message>
+        <source>%1 ist eine symbolische Verknüpfung: die im Projekt gespeicherte Ausgabe wird nicht durch sie hindurch geschrieben.</source>
+        <translation>%1 is a symbolic link: the output stored in the project is not written through it.</translation>
+    </message>
+    <message>
+        <source>%1 wurde von diesem Programm für ein anderes Projekt ausgegeben: die im Projekt gespeicherte Ausgabe überschreibt es nicht.</source>
+        <translation>%1 was written by this program for another project: the output stored in the project does not replace it.</translation>
+    </message>
+    <message>
+        <source>Die im Projekt gespeicherte Ausgabe %1 liegt außerhalb des Projektordners %2.</source>
+        <translation>The output %1 stored in the project lies outside the project&apos;s folder %2.</translation>
+    </message>
+    <message>
+        <source>Trotzdem dort speichern?</source>
+        <translation>Save it there anyway?</translation>
+    </message>
+    <message>
+        <source>Die Bilder %ls und %ls liegen übereinander, zeigen aber nicht dasselbe: die Ausrichtung ist fehlgeschlagen.</source>
+        <translation>The images %ls and %ls lie on top of each other but do not show the same view: the alignment failed.</translation>
     </message>
     <message>
         <source>Das Bild von %1 x %2 Pixeln braucht zum Laden %3 MB Speicher, mehr als die %4 MB, die das Programm nutzen darf.</source>

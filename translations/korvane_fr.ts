@@ -557,10 +557,6 @@ Options de ligne de commande de Korvane :
         <translation>%1 : ce n&apos;est pas une option du programme, ignoré (indiquer un fichier dont le nom commence par « - » sous la forme ./%1)</translation>
     </message>
     <message>
-        <source>%1: nicht beachtet, der Wert, der darauf folgen muss, fehlt</source>
-        <translation>%1 : ignoré, la valeur qui doit le suivre manque</translation>
-    </message>
-    <message>
         <source>%1: gilt nur für eine Liste von Einzelbildern, mit einem Projekt nicht beachtet</source>
         <translation>%1 : ne s&apos;applique qu&apos;à une liste d&apos;images sources, ignoré avec un projet</translation>
     </message>
@@ -583,6 +579,62 @@ Datei(en): eine Projektdatei oder eine Liste von Einzelbildern; für ein Projekt
         <translation>
 fichier(s) : un fichier de projet ou une liste d&apos;images sources ; pour un projet, -x, -o, -oi et les options -p s&apos;appliquent (-pA l&apos;aligne à nouveau, -pR le calcule), tandis que -i, -mm, -ms, -md, -P et les fichiers supplémentaires sont ignorés.
 </translation>
+    </message>
+    <message>
+        <source>der Pfad der Bilddatei</source>
+        <translation>le chemin du fichier image</translation>
+    </message>
+    <message>
+        <source>der Pfad der HTML5-Seite</source>
+        <translation>le chemin de la page HTML5</translation>
+    </message>
+    <message>
+        <source>der Pfad eines Ordners</source>
+        <translation>le chemin d&apos;un dossier</translation>
+    </message>
+    <message>
+        <source>der Pfad der Parameterdatei</source>
+        <translation>le chemin du fichier de paramètres</translation>
+    </message>
+    <message>
+        <source>eine Brennweite in Millimetern von 8 bis 1200</source>
+        <translation>une focale en millimètres de 8 à 1200</translation>
+    </message>
+    <message>
+        <source>0 (normal), 1 (Vollformat-Fisheye) oder 2 (Zirkular-Fisheye)</source>
+        <translation>0 (normal), 1 (fisheye plein format) ou 2 (fisheye circulaire)</translation>
+    </message>
+    <message>
+        <source>0 (niedrigste), 1 (normal), 2 (hoch) oder 3 (höchste)</source>
+        <translation>0 (la plus basse), 1 (normale), 2 (haute) ou 3 (la plus haute)</translation>
+    </message>
+    <message>
+        <source>einer der Codes Lin, CNo, CSh, CSm, La3, La4, La8, Non (Groß- und Kleinschreibung zählt)</source>
+        <translation>l&apos;un des codes Lin, CNo, CSh, CSm, La3, La4, La8, Non (majuscules et minuscules comptent)</translation>
+    </message>
+    <message>
+        <source>eine Zahl von 0.1 bis 1.0</source>
+        <translation>un nombre de 0.1 à 1.0</translation>
+    </message>
+    <message>
+        <source>%1: der Wert fehlt, erwartet wird %2</source>
+        <translation>%1 : la valeur manque, attendu : %2</translation>
+    </message>
+    <message>
+        <source>%1 %2: kein bekannter Code, erwartet wird %3</source>
+        <translation>%1 %2 : ce n&apos;est pas un code connu, attendu : %3</translation>
+    </message>
+    <message>
+        <source>%1 %2: keine Zahl, erwartet wird %3</source>
+        <translation>%1 %2 : ce n&apos;est pas un nombre, attendu : %3</translation>
+    </message>
+    <message>
+        <source>%1 %2: keine ganze Zahl, erwartet wird %3</source>
+        <translation>%1 %2 : ce n&apos;est pas un nombre entier, attendu : %3</translation>
+    </message>
+    <message>
+        <source>%1 %2: außerhalb des Bereichs, erwartet wird %3</source>
+        <translation>%1 %2 : hors de la plage, attendu : %3</translation>
     </message>
 </context>
 <context>
@@ -5315,6 +5367,26 @@ Chercher les images dans un autre dossier&#xa0;?</translation>
     <message>
         <source>%1: keine Tondatei (MP3, Ogg, WAV, FLAC oder MP4)</source>
         <translation>%1 : pas un fichier son (MP3, Ogg, WAV, FLAC ou MP4)</translation>
+    </message>
+    <message>
+        <source>%1 ist eine symbolische Verknüpfung: die im Projekt gespeicherte Ausgabe wird nicht durch sie hindurch geschrieben.</source>
+        <translation>%1 est un lien symbolique : la sortie enregistrée dans le projet n&apos;est pas écrite à travers lui.</translation>
+    </message>
+    <message>
+        <source>%1 wurde von diesem Programm für ein anderes Projekt ausgegeben: die im Projekt gespeicherte Ausgabe überschreibt es nicht.</source>
+        <translation>%1 a été écrit par ce programme pour un autre projet : la sortie enregistrée dans le projet ne le remplace pas.</translation>
+    </message>
+    <message>
+        <source>Die im Projekt gespeicherte Ausgabe %1 liegt außerhalb des Projektordners %2.</source>
+        <translation>La sortie %1 enregistrée dans le projet se trouve hors du dossier du projet %2.</translation>
+    </message>
+    <message>
+        <source>Trotzdem dort speichern?</source>
+        <translation>L&apos;enregistrer là quand même ?</translation>
+    </message>
+    <message>
+        <source>Die Bilder %ls und %ls liegen übereinander, zeigen aber nicht dasselbe: die Ausrichtung ist fehlgeschlagen.</source>
+        <translation>Les images %ls et %ls sont superposées mais ne montrent pas la même vue : l&apos;alignement a échoué.</translation>
     </message>
     <message>
         <source>Das Bild von %1 x %2 Pixeln braucht zum Laden %3 MB Speicher, mehr als die %4 MB, die das Programm nutzen darf.</source>

@@ -316,8 +316,7 @@ bool DocumentModeController::finish()
 
 void DocumentModeController::refreshCamera()
 {
-    InputImages& images = panorama->images;
-    panorama->metadata->readCamera(images.empty() ? nullptr : images[0]->metadata.exif.get());
+    panorama->metadata->readCamera(panorama->images.cameraExif());
 }
 
 void DocumentModeController::leaveMode()
@@ -646,8 +645,7 @@ bool DocumentModeController::moveSelectedTo(int32_t position)
     int32_t w = 0, h = 0;
     panorama->canvasSize(w, h);
     uiRefreshThumbnails();
-    if (!images.empty() && images[0] != before[0])
-        refreshCamera();
+    refreshCamera();
     // The project stores the order, so a new one must not close unasked.
     if (!std::equal(before.begin(), before.end(), images.begin(), images.end()))
         state->modified = 1;
@@ -668,18 +666,14 @@ bool DocumentModeController::removeSelectedImages()
     if (state->stage > 1)
         return false;
     InputImages& images = panorama->images;
-    bool firstChanged = false;
     for (size_t p = images.size(); p-- > 0;) {
         if (!images[p]->selected)
             continue;
         images.removeAt(p);
-        if (p == 0) {
-            firstChanged = true;
+        if (p == 0)
             break;
-        }
     }
-    if (firstChanged)
-        refreshCamera();
+    refreshCamera();
     currentIndex = -1;
     if (images.empty())
         panorama->gridAlign.reset();
@@ -693,7 +687,6 @@ bool DocumentModeController::reverseOrder(bool selectedOnly)
         return false;
     InputImages& images = panorama->images;
     const size_t n = images.size();
-    InputImage* const first = n ? images[0] : nullptr;
     if (!selectedOnly) {
         for (size_t i = 0; i < n / 2; ++i)
             std::swap(images[i], images[n - 1 - i]);
@@ -708,8 +701,7 @@ bool DocumentModeController::reverseOrder(bool selectedOnly)
         for (size_t j = 0; j < d / 2; ++j)
             std::swap(images[selected[j]], images[selected[d - 1 - j]]);
     }
-    if (n && images[0] != first)
-        refreshCamera();
+    refreshCamera();
     int32_t w = 0, h = 0;
     panorama->canvasSize(w, h);
     state->modified = 1;

@@ -165,7 +165,8 @@ private:
     bool enterImageCrop(int32_t index);
     int32_t imageClamp(int32_t index) const;
     int32_t pairClamp(int32_t index) const;
-    // The metadata's camera fields from the first image (cleared without one).
+    // The metadata's camera fields from the images' camera Exif record
+    // (InputImages::cameraExif; cleared without one).
     void refreshCamera();
 };
 

@@ -20,6 +20,8 @@
 #include "image/ImageSystem.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
+#include "io/OutputMark.h"
+#include "io/PanoramaOptions.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "io/DialogState.h"
 #include "io/ExifData.h"
@@ -778,7 +780,8 @@ int32_t ImagePluginHost::outputColorSpace(int32_t entry, int32_t requested, cons
 
 bool ImagePluginHost::save(StreamImage* source, ExifData* exif, double dpi, const std::wstring& path, int32_t entry,
                            const char* xmp, int32_t outputPixelType, int32_t colorSpace, ColorManagement* cm,
-                           hdr::PostProcessTonemap* toneMapping, bool quiet, bool progress)
+                           hdr::PostProcessTonemap* toneMapping, bool quiet, bool progress,
+                           const std::array<uint8_t, 16>* project)
 {
     if (!validEntry(entry))
         return false;
@@ -788,6 +791,8 @@ bool ImagePluginHost::save(StreamImage* source, ExifData* exif, double dpi, cons
     PreparedWrite w;
     prepareWrite(w, source, exif, dpi, path, xmp, outputPixelType, outputColorSpace(entry, colorSpace, cm), cm,
                  toneMapping);
+    const std::string software = outputSoftwareText(project ? *project : ProjectId{});
+    w.block.softwareText = software.c_str();
 
     const bool showProgress = progress && onGuiThread && uiCallbacks;
     if (showProgress && uiCallbacks->progress.beginProgress)
@@ -844,6 +849,9 @@ PluginOutSlot ImagePluginHost::savePanoramaImage(PanoramaBase& panorama, ExifDat
     PreparedWrite w;
     prepareWrite(w, nullptr, exif, dpi, options.path, xmp, options.outputPixelType,
                  outputColorSpace(options.entry, options.colorSpace, cm), cm, &panorama.tonemap);
+    // The mark names the project, whose stored outputs replace only its own.
+    const std::string software = outputSoftwareText(panorama.options ? panorama.options->projectId : ProjectId{});
+    w.block.softwareText = software.c_str();
     // Only a written file may set the slot: a render that fails or is
     // cancelled before the write leaves it cleared.
     PluginOutSlot out = 0;

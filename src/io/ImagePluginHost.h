@@ -10,6 +10,7 @@
 // program folder (platform::programFolder(), which start-up code and tests
 // may override before the host is built).
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -158,9 +159,11 @@ public:
     // Writes `source` through one entry. exif may be null; dpi negative for
     // none; xmp null or "empty" for none; colorSpace 0-10 built-in, 11 the
     // working profile. Unless quiet, a failure shows a box (GUI thread).
+    // The program's mark names `project` when given (a project's render).
     bool save(StreamImage* source, ExifData* exif, double dpi, const std::wstring& path, int32_t entry,
               const char* xmp, int32_t outputPixelType, int32_t colorSpace, ColorManagement* cm,
-              hdr::PostProcessTonemap* toneMapping, bool quiet, bool progress);
+              hdr::PostProcessTonemap* toneMapping, bool quiet, bool progress,
+              const std::array<uint8_t, 16>* project = nullptr);
 
     // Renders the panorama into a write block prepared as for save (no
     // source image) and lets it write through the entry; the out slot,

@@ -12,6 +12,7 @@
 
 #include "io/ImagePluginHost.h"
 #include "io/OutputMark.h"
+#include "io/PanoramaOptions.h"
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaBase.h"
 #include "platform/FileSystem.h"
@@ -71,8 +72,9 @@ bool isTiff(const std::string& b)
 
 } // namespace
 
-OutputGuard::OutputGuard(const std::vector<std::wstring>& photographs, const std::wstring& projectFile)
-    : project_(projectFile.empty() ? std::wstring() : canonicalOf(projectFile))
+OutputGuard::OutputGuard(const std::vector<std::wstring>& photographs, const std::wstring& projectFile,
+                         const std::array<uint8_t, 16>& project)
+    : project_(projectFile.empty() ? std::wstring() : canonicalOf(projectFile)), projectId_(project)
 {
     for (const std::wstring& photograph : photographs)
         if (!photograph.empty())
@@ -80,7 +82,8 @@ OutputGuard::OutputGuard(const std::vector<std::wstring>& photographs, const std
 }
 
 OutputGuard::OutputGuard(const PanoramaBase& panorama, const std::wstring& projectFile)
-    : OutputGuard(std::vector<std::wstring>(), projectFile)
+    : OutputGuard(std::vector<std::wstring>(), projectFile,
+                  panorama.options ? panorama.options->projectId : std::array<uint8_t, 16>{})
 {
     for (const InputImage* image : panorama.images) {
         if (!image)
@@ -114,12 +117,23 @@ OutputRefusal OutputGuard::checkStored(const std::wstring& path, OutputKind kind
     const std::filesystem::file_status status = std::filesystem::symlink_status(nativePath(path), error);
     if (status.type() == std::filesystem::file_type::not_found)
         return OutputRefusal::none;
-    // An earlier output of its kind carries the program's mark: a file of
-    // the format's signature alone may be any photograph of the user's.
-    const bool earlier = kind == OutputKind::page
-                             ? isInteractivePage(path)
-                             : isImageOfFormat(path, format) && carriesOutputMark(path, format);
-    return earlier ? OutputRefusal::none : OutputRefusal::foreignFile;
+    // A link may lead anywhere: the output would land on whatever it names.
+    if (status.type() == std::filesystem::file_type::symlink)
+        return OutputRefusal::link;
+    if (kind == OutputKind::page)
+        return isInteractivePage(path) ? OutputRefusal::none : OutputRefusal::foreignFile;
+    // An earlier output carries the program's mark: a file of the format's
+    // signature alone may be any photograph of the user's.
+    ProjectId marked{};
+    if (!isImageOfFormat(path, format) || !carriesOutputMark(path, format, &marked))
+        return OutputRefusal::foreignFile;
+    if (!isNoProjectId(marked))
+        return marked == projectId_ ? OutputRefusal::none : OutputRefusal::otherProject;
+    // Written before marks named projects: the project's own where it lies
+    // beside the project file, under the name the project stores.
+    const auto folderOf = [](const std::wstring& file) { return nativePath(file).parent_path(); };
+    return !project_.empty() && folderOf(canonicalOf(path)) == folderOf(project_) ? OutputRefusal::none
+                                                                                   : OutputRefusal::otherProject;
 }
 
 bool isImageOfFormat(const std::wstring& path, int32_t format)
@@ -185,6 +199,14 @@ std::wstring outputRefusalText(OutputRefusal refusal, const std::wstring& path, 
                    : QT_TRANSLATE_NOOP("QObject", "%1 besteht bereits und ist kein früher ausgegebenes Bild dieses "
                                                   "Formats: die im Projekt gespeicherte Ausgabe überschreibt es "
                                                   "nicht.");
+        break;
+    case OutputRefusal::link:
+        text = QT_TRANSLATE_NOOP("QObject", "%1 ist eine symbolische Verknüpfung: die im Projekt gespeicherte "
+                                            "Ausgabe wird nicht durch sie hindurch geschrieben.");
+        break;
+    case OutputRefusal::otherProject:
+        text = QT_TRANSLATE_NOOP("QObject", "%1 wurde von diesem Programm für ein anderes Projekt ausgegeben: die "
+                                            "im Projekt gespeicherte Ausgabe überschreibt es nicht.");
         break;
     }
     if (!text)

@@ -5,11 +5,14 @@
 // symbolic link, "..", a path relative to another folder, another hard
 // link. An output that a project file stores, rather than one the user
 // named, is written only where no file is yet or over an earlier output of
-// its kind (an image of the same format that carries the program's mark,
-// an interactive page): a project
+// the same project (an image of the same format whose mark names the
+// project, an interactive page), never through a symbolic link: a project
 // received from someone else must not choose which of the user's files are
-// replaced. Every writer of a render's outputs asks here before any work.
+// replaced. An image whose mark names no project (an earlier version's, a
+// bitmap's) counts as the project's own when it lies in the project file's
+// folder. Every writer of a render's outputs asks here before any work.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +26,8 @@ enum class OutputRefusal : int32_t {
     photograph = 1,  // one of the panorama's photographs
     project = 2,     // the project file
     foreignFile = 3, // a stored output over a file that is no earlier output of its kind (or has no mark)
+    link = 4,         // a stored output at a symbolic link
+    otherProject = 5, // a stored output over the program's output of another project
 };
 
 enum class OutputKind : int32_t {
@@ -32,9 +37,12 @@ enum class OutputKind : int32_t {
 
 class OutputGuard {
 public:
-    // The files to keep: the photographs and the project file (empty: none).
-    OutputGuard(const std::vector<std::wstring>& photographs, const std::wstring& projectFile);
-    // The panorama's photographs and the project file.
+    // The files to keep: the photographs and the project file (empty: none);
+    // the project's identity decides whose earlier outputs are its own.
+    OutputGuard(const std::vector<std::wstring>& photographs, const std::wstring& projectFile,
+                const std::array<uint8_t, 16>& project = {});
+    // The panorama's photographs and the project file; the panorama's
+    // project identity decides whose earlier outputs are its own.
     OutputGuard(const PanoramaBase& panorama, const std::wstring& projectFile);
 
     // Why an output the user named may not be written at `path`; none when
@@ -47,6 +55,7 @@ public:
 private:
     std::vector<std::wstring> kept_;
     std::wstring project_;
+    std::array<uint8_t, 16> projectId_{};
 };
 
 // Whether the file holds, by its first bytes, an image as the host's format

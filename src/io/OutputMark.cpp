@@ -72,10 +72,35 @@ uint64_t le(const uint8_t* p, int n)
     return v;
 }
 
+constexpr std::string_view kProjectPart(" (project ");
+
+// The project a mark's text names after the edition, none when it names
+// none or not in the writer's form.
+ProjectId projectOfText(std::string_view bytes)
+{
+    ProjectId id{};
+    const size_t at = bytes.find(kProjectPart);
+    if (at == std::string_view::npos || bytes.size() < at + kProjectPart.size() + 33 ||
+        bytes[at + kProjectPart.size() + 32] != ')')
+        return id;
+    const std::string_view hex = bytes.substr(at + kProjectPart.size(), 32);
+    const auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    for (size_t i = 0; i < id.size(); ++i) {
+        const int high = digit(hex[2 * i]), low = digit(hex[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return ProjectId{};
+        id[i] = uint8_t(high * 16 + low);
+    }
+    return id;
+}
+
 // Whether the bytes begin with the program's software text, of this or any
 // other version ("Korvane 4.2.6 Studio Edition", "Korvane 4 Studio"): an
 // output of an earlier version is still the program's own.
-bool namesProgram(std::string_view bytes)
+// `project` receives the project the text names.
+bool namesProgram(ProjectId& project, std::string_view bytes)
 {
     constexpr std::string_view product("Korvane ");
     constexpr std::string_view edition(" Studio");
@@ -85,10 +110,13 @@ bool namesProgram(std::string_view bytes)
     const size_t versionStart = at;
     while (at < bytes.size() && ((bytes[at] >= '0' && bytes[at] <= '9') || bytes[at] == '.'))
         ++at;
-    return at > versionStart && bytes.substr(at, edition.size()) == edition;
+    const bool program = at > versionStart && bytes.substr(at, edition.size()) == edition;
+    if (program)
+        project = projectOfText(bytes.substr(at));
+    return program;
 }
 
-bool jpegMark(OffsetReader& r)
+bool jpegMark(OffsetReader& r, ProjectId& project)
 {
     uint8_t b[4];
     if (!r.read(0, b, 2) || b[0] != 0xFF || b[1] != 0xD8)
@@ -113,14 +141,14 @@ bool jpegMark(OffsetReader& r)
         const uint32_t length = be(b, 2);
         if (length < 2)
             return false;
-        if (marker == 0xFE && namesProgram(r.text(at + 4, std::min<size_t>(length - 2, kMostTextBytes))))
+        if (marker == 0xFE && namesProgram(project, r.text(at + 4, std::min<size_t>(length - 2, kMostTextBytes))))
             return true;
         at += 2 + length;
     }
     return false;
 }
 
-bool pngMark(OffsetReader& r)
+bool pngMark(OffsetReader& r, ProjectId& project)
 {
     uint8_t b[8];
     if (!r.read(0, b, 8) || std::memcmp(b, "\x89PNG\r\n\x1A\n", 8) != 0)
@@ -137,7 +165,7 @@ bool pngMark(OffsetReader& r)
         if (type == "tEXt" && length > key.size()) {
             const std::string text = r.text(at + 8, std::min<size_t>(length, kMostTextBytes));
             const std::string_view chunk(text);
-            if (chunk.substr(0, key.size()) == key && namesProgram(chunk.substr(key.size())))
+            if (chunk.substr(0, key.size()) == key && namesProgram(project, chunk.substr(key.size())))
                 return true;
         }
         at += 12 + uint64_t(length);
@@ -145,7 +173,7 @@ bool pngMark(OffsetReader& r)
     return false;
 }
 
-bool tiffMark(OffsetReader& r)
+bool tiffMark(OffsetReader& r, ProjectId& project)
 {
     uint8_t b[20];
     if (!r.read(0, b, 8))
@@ -182,13 +210,13 @@ bool tiffMark(OffsetReader& r)
             return false;
         const uint8_t* value = b + 4 + (big ? 8 : 4);
         if (count <= uint64_t(valueBytes))
-            return namesProgram(std::string_view(reinterpret_cast<const char*>(value), size_t(count)));
-        return namesProgram(r.text(num(value, valueBytes), size_t(count)));
+            return namesProgram(project, std::string_view(reinterpret_cast<const char*>(value), size_t(count)));
+        return namesProgram(project, r.text(num(value, valueBytes), size_t(count)));
     }
     return false;
 }
 
-bool psdMark(OffsetReader& r)
+bool psdMark(OffsetReader& r, ProjectId& project)
 {
     uint8_t b[12];
     if (!r.read(0, b, 6) || std::memcmp(b, "8BPS", 4) != 0)
@@ -211,19 +239,20 @@ bool psdMark(OffsetReader& r)
         const uint32_t size = be(b, 4);
         const uint64_t data = at + 6 + nameBytes + 4;
         if (id == kPsdWriterResource)
-            return namesProgram(r.text(data, std::min<size_t>(size, kMostTextBytes)));
+            return namesProgram(project, r.text(data, std::min<size_t>(size, kMostTextBytes)));
         at = data + ((uint64_t(size) + 1) & ~uint64_t(1));
     }
     return false;
 }
 
-bool bmpMark(OffsetReader& r)
+// A bitmap has room for the program's mark only, never for a project.
+bool bmpMark(OffsetReader& r, ProjectId&)
 {
     uint8_t b[10];
     return r.read(0, b, 10) && b[0] == 'B' && b[1] == 'M' && std::memcmp(b + 6, kBmpWriterMark, 4) == 0;
 }
 
-bool exrMark(OffsetReader& r)
+bool exrMark(OffsetReader& r, ProjectId& project)
 {
     // The header's attributes are small and come first; the program's
     // stands among the first few.
@@ -246,13 +275,13 @@ bool exrMark(OffsetReader& r)
         const size_t value = typeEnd + 5;
         if (name == "software" && type == "string")
             return namesProgram(
-                std::string_view(header).substr(value, size_t(std::min<uint64_t>(size, kMostTextBytes))));
+                project, std::string_view(header).substr(value, size_t(std::min<uint64_t>(size, kMostTextBytes))));
         at = value + size_t(std::min<uint64_t>(size, header.size()));
     }
     return false;
 }
 
-bool hdrMark(OffsetReader& r)
+bool hdrMark(OffsetReader& r, ProjectId& project)
 {
     const std::string header = r.head(65536);
     if (header.compare(0, 2, "#?") != 0)
@@ -263,14 +292,14 @@ bool hdrMark(OffsetReader& r)
         if (end == std::string::npos || end == line) // the header's end: an empty line
             return false;
         const std::string_view text(header.data() + line, end - line);
-        if (text.substr(0, 9) == "SOFTWARE=" && namesProgram(text.substr(9)))
+        if (text.substr(0, 9) == "SOFTWARE=" && namesProgram(project, text.substr(9)))
             return true;
         line = end + 1;
     }
     return false;
 }
 
-bool jxlMark(OffsetReader& r)
+bool jxlMark(OffsetReader& r, ProjectId& project)
 {
     uint8_t b[16];
     if (!r.read(0, b, 12) || std::memcmp(b, "\0\0\0\x0CJXL \r\n\x87\n", 12) != 0)
@@ -291,7 +320,8 @@ bool jxlMark(OffsetReader& r)
             uint8_t uuid[16];
             if (r.read(at + head, uuid, 16) && std::memcmp(uuid, kJxlWriterUuid, 16) == 0)
                 return size > head + 16 &&
-                       namesProgram(r.text(at + head + 16, std::min<size_t>(size - head - 16, kMostTextBytes)));
+                       namesProgram(project,
+                                    r.text(at + head + 16, std::min<size_t>(size - head - 16, kMostTextBytes)));
         }
         if (size == 0 || size < head) // the last box, or a broken one
             return false;
@@ -302,8 +332,25 @@ bool jxlMark(OffsetReader& r)
 
 } // namespace
 
-bool carriesOutputMark(const std::wstring& path, int32_t format)
+std::string outputSoftwareText(const ProjectId& project)
 {
+    std::string text = kSoftwareText;
+    if (isNoProjectId(project))
+        return text;
+    static const char hex[] = "0123456789abcdef";
+    text += kProjectPart;
+    for (uint8_t b : project) {
+        text += hex[b >> 4];
+        text += hex[b & 15];
+    }
+    return text + ")";
+}
+
+bool carriesOutputMark(const std::wstring& path, int32_t format, ProjectId* project)
+{
+    ProjectId none{};
+    ProjectId& named = project ? *project : none;
+    named = {};
     const ImagePluginHost* host = imagePluginHost();
     if (!host || format < 0)
         return false;
@@ -311,21 +358,21 @@ bool carriesOutputMark(const std::wstring& path, int32_t format)
     if (!r.ok())
         return false;
     if (format == host->jpegIndex)
-        return jpegMark(r);
+        return jpegMark(r, named);
     if (format == host->tiffIndex || format == host->bigTiffIndex || format == host->dngIndex)
-        return tiffMark(r);
+        return tiffMark(r, named);
     if (format == host->pngIndex)
-        return pngMark(r);
+        return pngMark(r, named);
     if (format == host->psdIndex || format == host->psbIndex)
-        return psdMark(r);
+        return psdMark(r, named);
     if (format == host->bmpIndex)
-        return bmpMark(r);
+        return bmpMark(r, named);
     if (format == host->exrIndex)
-        return exrMark(r);
+        return exrMark(r, named);
     if (format == host->hdrIndex)
-        return hdrMark(r);
+        return hdrMark(r, named);
     if (format == host->jpegXlIndex)
-        return jxlMark(r);
+        return jxlMark(r, named);
     return false;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The panorama document's descriptive record: its geotag and the camera
-// data taken from the first image (camera-database names, Exif make and
-// model, focal lengths). The project file stores it.
+// data taken from the images' camera record (camera-database names, Exif
+// make and model, focal lengths). The project file stores it.
 
 #include <string>
 

@@ -10,6 +10,7 @@
 // views that use them; the options only fix their types, order and reset
 // values. The carried values are stored and restored but never interpreted.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -172,9 +173,9 @@ public:
     uint8_t maskControlPoints = 0; // masks also remove control points
     int32_t hdrMode = 0;           // 0 none, else the HDR strategy
     TonemapSettings tonemap;
-    // Scale of a multi-row panorama's work images, and of a single-row
-    // panorama's; set by the image loader from the first image.
-    double previewScale = 1.0;
+    // Scale of a single-row panorama's work images; set by the image loader
+    // from the first image. A multi-row panorama scales each work image to
+    // the work pixel budget by its own size.
     double workScale = 1.0;
 
     // Held in memory only (the project file stores none of them), back to
@@ -195,6 +196,10 @@ public:
     // The image manager's notice on viewpoint correction was shown for this
     // panorama (in memory only; back to false on every reset).
     bool viewpointNoticeShown = false;
+    // The project's identity, kept in its file (all zero: none yet; a reset
+    // keeps it). The program's mark in the images the project renders names
+    // it, so that the outputs a project stores replace only its own.
+    std::array<uint8_t, 16> projectId{};
 
     // The web viewer's stored start view, degrees: pan, tilt, horizontal
     // field of view (0: no view stored), its smallest and largest value.
@@ -213,7 +218,7 @@ public:
     // Every option that has a reset value back to it, those marked as
     // settings taken from the program's settings now. Keeps the viewer
     // blocks, viewSettings, workMegapixels, the carried values,
-    // loadedVersion, previewScale and workScale, and in the layout group
+    // loadedVersion and workScale, and in the layout group
     // fullCircle, layoutFlagB, the legacy barrel fields and the reserved
     // bytes other than the reserved int16.
     void reset();

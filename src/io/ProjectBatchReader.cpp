@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "io/PanoramaGeometry.h"
+#include "io/ProjectPaths.h"
 #include "io/ProjectReader.h"
 #include "io/ProjectStream.h"
 #include "io/RenderOutputSettings.h"
@@ -131,6 +132,11 @@ int readProjectForBatch(const std::wstring& path, RenderOutputSettings& outputs,
                                          : readBatchInfoSingleRow(std::move(in), header, outputs, geometry);
     if (result == kProjectLoaded)
         rendered = header.saveLevel > kSaveLevelAligned;
+    // Relative stored outputs lie below the project's folder (files before
+    // version 51 store none).
+    if (result == kProjectLoaded && header.version >= 51)
+        for (std::wstring* stored : {&outputs.imagePath, &outputs.hdrImagePath, &outputs.html5Path})
+            *stored = storedOutputPath(*stored, path);
     return result;
 }
 

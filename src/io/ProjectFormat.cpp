@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <random>
 
 #include "io/PanoramaOptions.h"
 #include "io/ProjectStream.h"
@@ -104,6 +105,7 @@ bool FormatBlock::write(std::ostream& out) const
     std::memcpy(block, &formatFlags, 4);
     std::memcpy(block + 4, &stateWordA, 4);
     std::memcpy(block + 8, &interpolationMode, 4);
+    std::memcpy(block + kProjectIdOffset, projectId.data(), projectId.size());
     if constexpr (std::endian::native == std::endian::big)
         for (int field = 0; field < 3; ++field)
             for (int i = 0; i < 2; ++i)
@@ -115,6 +117,7 @@ bool FormatBlock::write(std::ostream& out) const
 FormatBlock makeFormatBlock(const PanoramaOptions& options, const FormatBlockState& state)
 {
     FormatBlock block;
+    block.projectId = options.projectId;
     int32_t flags = 0;
     switch (options.pixelType) {
     case 4096:
@@ -235,6 +238,35 @@ bool projectThumbnailSize(int32_t width, int32_t height, int32_t& outWidth, int3
     outWidth = static_cast<int32_t>(std::max<int64_t>(w, 1));
     outHeight = static_cast<int32_t>(std::max<int64_t>(h, 1));
     return true;
+}
+
+ProjectId newProjectId()
+{
+    std::random_device random;
+    ProjectId id{};
+    while (isNoProjectId(id))
+        for (size_t i = 0; i < id.size(); i += 4) {
+            const uint32_t word = random();
+            std::memcpy(id.data() + i, &word, 4);
+        }
+    return id;
+}
+
+ProjectId projectIdOfPath(const std::wstring& path)
+{
+    // Two 64-bit FNV-1a sums of the path's characters from different
+    // starting values: the same in every run and every build.
+    uint64_t sums[2] = {0xcbf29ce484222325ull, 0x84222325cbf29ce4ull};
+    for (uint64_t& sum : sums)
+        for (wchar_t c : path) {
+            sum ^= uint64_t(uint32_t(c));
+            sum *= 0x100000001b3ull;
+        }
+    ProjectId id{};
+    std::memcpy(id.data(), sums, id.size());
+    if (isNoProjectId(id))
+        id[0] = 1;
+    return id;
 }
 
 } // namespace vdr

@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <string>
+
+#include "io/OutputMark.h"
 
 namespace vdr {
 
@@ -19,6 +22,10 @@ class PanoramaOptions;
 // The format version the writer stores; readers accept every version up to it.
 inline constexpr uint8_t kProjectVersion = 53;
 inline constexpr char kProjectMagic[4] = {'K', 'R', 'V', 'F'};
+// Where the format block holds the project's identity, and the first
+// version whose block may hold one.
+inline constexpr int kProjectIdOffset = 240;
+inline constexpr uint8_t kProjectIdVersion = 53;
 
 // How far a document had come when it was saved; decides which sections follow.
 inline constexpr uint8_t kSaveLevelImages = 0;
@@ -83,6 +90,9 @@ struct FormatBlock {
     int32_t formatFlags = 0;
     int32_t stateWordA = 0;
     int32_t interpolationMode = 0;
+    // The project's identity, in the block's last 16 bytes: earlier writers
+    // left them 0, which reads as none, and earlier readers skip them.
+    ProjectId projectId{};
 
     bool write(std::ostream& out) const;
 };
@@ -95,6 +105,13 @@ struct FormatBlockState {
 };
 
 FormatBlock makeFormatBlock(const PanoramaOptions& options, const FormatBlockState& state);
+
+// A new random project identity.
+ProjectId newProjectId();
+// The identity of a project file that stores none, from the path it was
+// read from: the same file reads as the same project every time, until a
+// save stores the identity in it.
+ProjectId projectIdOfPath(const std::wstring& path);
 
 // The stored code of the single-row barrel mode: 128 is 2, v >= 2 is v + 1,
 // 0 and 1 (and anything below) stay.

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <system_error>
 
+#include <QCoreApplication>
+#include <QString>
+
 #include "app/CoreUiCallbacks.h"
 #include "platform/FileSystem.h"
 
@@ -126,6 +129,62 @@ std::wstring resolveProjectFilePath(const std::wstring& stored, const std::wstri
             return candidate;
         }
     }
+}
+
+std::wstring storedOutputPath(const std::wstring& stored, const std::wstring& projectFile)
+{
+    if (stored.empty() || isAbsolute(stored))
+        return stored;
+    std::wstring path = stored;
+    std::replace(path.begin(), path.end(), L'\\', L'/');
+    const std::wstring folder = folderPart(projectFile);
+    return folder.empty() ? path : folder + path;
+}
+
+namespace {
+
+// The path with its links and ".." resolved, also for a file not yet there.
+std::filesystem::path resolvedPath(const std::wstring& file, std::error_code& error)
+{
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(platform::toNativePath(file), error), error);
+}
+
+std::wstring resolvedText(const std::wstring& file)
+{
+    std::error_code error;
+    const std::filesystem::path resolved = resolvedPath(file, error);
+    return error ? file : platform::fromNativePath(resolved.string());
+}
+
+} // namespace
+
+bool outsideProjectFolder(const std::wstring& path, const std::wstring& projectFile)
+{
+    if (path.empty() || projectFile.empty())
+        return false;
+    std::error_code error;
+    const std::filesystem::path folder = resolvedPath(projectFile, error).parent_path();
+    const std::filesystem::path target = resolvedPath(path, error);
+    if (error)
+        return true;
+    // Inside when the folder is a leading part of the target's folder.
+    const std::filesystem::path relative = target.parent_path().lexically_relative(folder);
+    return relative.empty() || *relative.begin() == "..";
+}
+
+std::wstring outsideProjectFolderText(const std::wstring& path, const std::wstring& projectFile)
+{
+    return QCoreApplication::translate("QObject", "Die im Projekt gespeicherte Ausgabe %1 liegt außerhalb des "
+                                                  "Projektordners %2.")
+        .arg(QString::fromStdWString(resolvedText(path)),
+             QString::fromStdWString(folderPart(resolvedText(projectFile))))
+        .toStdWString();
+}
+
+std::wstring outsideProjectFolderNote(const std::wstring& path, const std::wstring& projectFile)
+{
+    return resolvedText(path) + L": the output the project stores lies outside the project's folder " +
+           folderPart(resolvedText(projectFile));
 }
 
 void completeImagePaths(std::vector<std::wstring>& paths, const std::wstring& folder)

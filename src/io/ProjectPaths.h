@@ -44,4 +44,18 @@ std::wstring resolveProjectFilePath(const std::wstring& stored, const std::wstri
 // Nothing changes the process's current folder.
 void completeImagePaths(std::vector<std::wstring>& paths, const std::wstring& folder);
 
+// An output path a project stores, as the project read from `projectFile`
+// means it: a relative one (its "\" read as "/") below the project file's
+// folder, wherever the program runs; an absolute one as it is.
+std::wstring storedOutputPath(const std::wstring& stored, const std::wstring& projectFile);
+// Whether the path lies outside the folder of `projectFile` (its links and
+// ".." resolved, also those of a file not yet there): a stored output there
+// is said before anything is written.
+bool outsideProjectFolder(const std::wstring& path, const std::wstring& projectFile);
+// The text that says so in the user's language, naming where the output
+// lands (links and ".." resolved) and the project's folder; the same in
+// English for the console.
+std::wstring outsideProjectFolderText(const std::wstring& path, const std::wstring& projectFile);
+std::wstring outsideProjectFolderNote(const std::wstring& path, const std::wstring& projectFile);
+
 } // namespace vdr

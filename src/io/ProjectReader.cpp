@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "app/CoreUiCallbacks.h"
 #include "image/Helpers.h"
 #include "io/PanoramaGeometry.h"
+#include "io/PanoramaOptions.h"
 #include "io/ProjectDocument.h"
+#include "io/ProjectFormat.h"
 #include "io/ProjectPaths.h"
 #include "io/ProjectReaderSteps.h"
 #include "io/ProjectWriter.h"
@@ -143,9 +147,26 @@ int loadProject(const std::wstring& path, ProjectDocument* document, int& saveLe
     // Older writers stored a rendered and an edited result alike as 3.
     if (header.version < 51 && header.saveLevel == kSaveLevelRendered)
         header.saveLevel = kSaveLevelEverything;
-    if (header.multiRow())
-        return readProjectMultiRow(*in, path, header, *document, saveLevel, missingImage, imageFolder, noRender);
-    return readProjectSingleRow(*in, path, header, *document, saveLevel, missingImage, imageFolder, noRender);
+    // A file that stores no identity is known by where it lies until a save
+    // stores one.
+    document->options.projectId = {};
+    const int result =
+        header.multiRow()
+            ? readProjectMultiRow(*in, path, header, *document, saveLevel, missingImage, imageFolder, noRender)
+            : readProjectSingleRow(*in, path, header, *document, saveLevel, missingImage, imageFolder, noRender);
+    // Relative stored outputs lie below the project's folder, wherever the
+    // program runs.
+    for (RenderOutputSettings* outputs : {&document->outputSettings, &document->projectOutputs})
+        for (std::wstring* stored : {&outputs->imagePath, &outputs->hdrImagePath, &outputs->html5Path})
+            *stored = storedOutputPath(*stored, path);
+    if (isNoProjectId(document->options.projectId)) {
+        std::error_code ignored;
+        const std::filesystem::path canonical =
+            std::filesystem::weakly_canonical(platform::toNativePath(path), ignored);
+        document->options.projectId =
+            projectIdOfPath(canonical.empty() ? path : platform::fromNativePath(canonical.string()));
+    }
+    return result;
 }
 
 void StoredToneRecord::foldBlend()
@@ -226,6 +247,8 @@ void BodyReader::readFormatBlock()
                                     static_cast<uint32_t>(block[offset + 2]) << 16 |
                                     static_cast<uint32_t>(block[offset + 3]) << 24);
     };
+    if (version >= kProjectIdVersion)
+        std::memcpy(options.projectId.data(), block + kProjectIdOffset, options.projectId.size());
     const int32_t flags = word(0);
     const bool wide = (flags & 0x80) != 0;
     options.pixelType = (flags & 1) ? (wide ? 0x100000 : 4096) : (wide ? 0x400000 : 4);

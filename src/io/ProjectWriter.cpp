@@ -601,6 +601,8 @@ bool saveProject(const std::wstring& path, ProjectDocument* document)
     if (!document || !document->panorama || !document->panorama->state || !document->panorama->options)
         return false;
     PanoramaBase& panorama = *document->panorama;
+    if (isNoProjectId(panorama.options->projectId))
+        panorama.options->projectId = newProjectId();
     const ProjectHeader header = makeProjectHeader(*panorama.options, projectHeaderState(panorama));
     if (panorama.kind == kPanoramaMultiRow)
         return writeProjectMultiRow(path, *document, header);

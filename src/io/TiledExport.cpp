@@ -131,17 +131,7 @@ std::wstring TileNamePattern::viewerName(int level, const std::wstring& face) co
 
 void clearTileFolder(std::wstring folder)
 {
-    QDir dir(QString::fromStdWString(folder));
-    if (!dir.exists())
-        return;
-    // Without QDir::CaseSensitive the name filter ignores case.
-    dir.setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    const QStringList names = dir.entryList(QStringList{QStringLiteral("*.jpg")});
-    if (folder.empty() || folder.back() != L'/')
-        folder += L'/';
-    // A folder whose name ends in ".jpg" cannot be deleted as a file and stays.
-    for (const QString& name : names)
-        deleteFile(folder + name.toStdWString());
+    platform::removeListedOutputs(folder);
 }
 
 // ---- Flat tiles ---------------------------------------------------------------------
@@ -384,6 +374,13 @@ int ttiledImageExport::exportTiledImage(void* image, int imageKind, const std::w
     const QFileInfo earlier(QString::fromStdWString(tilesParent + tilesName));
     if ((earlier.exists() || earlier.isSymLink()) && (!earlier.isDir() || earlier.isSymLink()))
         return 0;
+    // A folder of that name that no export made is someone's: nothing in it
+    // is replaced.
+    std::vector<std::wstring> listed;
+    if (earlier.isDir() && !platform::readOutputList(tilesParent + tilesName, listed)) {
+        errno = EEXIST;
+        return 0;
+    }
     if (!QDir().mkpath(qParent) || !QFileInfo(qParent).isDir())
         return 0;
     // The tiles go into a staging folder beside the tile folder and replace
@@ -477,9 +474,9 @@ int ttiledImageExport::exportTiledImage(void* image, int imageKind, const std::w
     description[QStringLiteral("bitmap")] = bitmaps;
     uiProgressFraction(1.0);
     params[QStringLiteral("image")] = description;
-    // The earlier folder's files other than JPEG files are nobody's output
-    // and stay, moved into the new folder.
-    if (!failed && staged.commit({{tilesName, L".jpg"}}))
+    // The new tiles join the earlier folder; of its files only those its
+    // list names are replaced or removed.
+    if (!failed && staged.commit({{tilesName, true}}))
         return 1;
     if (!failed)
         noteWriteError(staged.error());

@@ -124,19 +124,21 @@ void renderFacePreview(KvRenderer::ProjectionWrap360& transform, KvRenderer::Str
 bool writeCubePreview(KvRenderer::StreamImage** previews, const std::wstring& folder, const std::wstring& basePart,
                       std::wstring referencePrefix, QJsonObject& description, int quality);
 
-// Deletes the "*.jpg" entries of the folder (any case); other files and
-// folders stay, a missing folder is no error. (The export itself replaces
-// the whole folder, keeping the same entries.)
+// Deletes the files that the folder's own output list names (the tiles,
+// thumbnail and preview that exports wrote there) and the list; every other
+// file stays, whatever its name, and a folder without a list or a missing
+// folder is left alone.
 void clearTileFolder(std::wstring folder);
 
 class ttiledImageExport {
 public:
     // See the description of the export in the web viewer's parameter file.
     // Returns 1 when every tile of every level was written, 0 when a tile
-    // was not, the image is null or the tile folder cannot be made. The
-    // tiles are made in a staging folder beside the tile folder, which they
-    // replace only on success (its files other than JPEG files stay): on 0
-    // the earlier tile folder is as it was.
+    // was not, the image is null or the tile folder cannot be made, or
+    // when a tile folder is there that no export made (errno EEXIST). The
+    // tiles are made in a staging folder beside the tile folder and join it
+    // only on success, replacing and then removing only the files its
+    // output list names: on 0 the earlier tile folder is as it was.
     static int exportTiledImage(void* image, int imageKind, const std::wstring& outputFolder,
                                 const std::wstring& reference, const std::wstring& baseName, QJsonObject& params,
                                 int width, int height, int layout, int quality, double hfov, double minTilt,

@@ -104,11 +104,47 @@ void assignStackNumbers(const std::vector<const MatchingImgPair*>& pairs, std::v
             numbers[i] = next++;
 }
 
-bool differentBrackets(const InputImages& images, int32_t a, int32_t b)
+bool sameBracket(const InputImages& images, int32_t a, int32_t b)
 {
     const int32_t first = images[static_cast<size_t>(a)]->exifBracket;
     const int32_t second = images[static_cast<size_t>(b)]->exifBracket;
-    return first >= 0 && second >= 0 && first != second;
+    return first >= 0 && first == second;
+}
+
+bool showsOneView(const MatchingImgPair& pair, const KeypointList& first, const KeypointList& second)
+{
+    if (pair.controlPoints.empty() || pair.size1.x <= 0 || pair.size1.y <= 0 || pair.size2.x <= 0 ||
+        pair.size2.y <= 0)
+        return false;
+    // Cells of the first frame; the second frame's points are taken to the
+    // same cells through the frames' sizes, as one view shot twice puts them.
+    constexpr int32_t columns = 8, rows = 6;
+    // A cell that holds this many features of each frame shows detail in
+    // both; fewer is sky, haze or a plain wall, where no match is expected.
+    constexpr int32_t detailed = 3;
+    const auto cellOf = [&](double x, double y, double width, double height) {
+        const int32_t c = std::clamp(static_cast<int32_t>(x * columns / width), 0, columns - 1);
+        const int32_t r = std::clamp(static_cast<int32_t>(y * rows / height), 0, rows - 1);
+        return static_cast<size_t>(r * columns + c);
+    };
+    std::array<int32_t, columns * rows> features1{}, features2{};
+    std::array<uint8_t, columns * rows> matched{};
+    for (const Keypoint* k : first.keypoints)
+        ++features1[cellOf(k->x, k->y, pair.size1.x, pair.size1.y)];
+    for (const Keypoint* k : second.keypoints)
+        ++features2[cellOf(k->x, k->y, pair.size2.x, pair.size2.y)];
+    for (const ControlPoint& p : pair.controlPoints)
+        matched[cellOf(p.x1, p.y1, pair.size1.x, pair.size1.y)] = 1;
+    int32_t cells = 0, reached = 0;
+    for (size_t c = 0; c < matched.size(); ++c)
+        if (features1[c] >= detailed && features2[c] >= detailed) {
+            ++cells;
+            reached += matched[c];
+        }
+    // Without features to compare, the spread over the frame decides.
+    if (cells == 0)
+        return coversTheFrame(pair);
+    return 2 * reached >= cells;
 }
 
 bool coversTheFrame(const MatchingImgPair& pair)
@@ -441,13 +477,18 @@ int32_t ImageMatch::matchImages(const GridAlign* grid, const hdr::PanoHdrPropert
         pair->referenceCount = static_cast<int32_t>(c);
         pair->areaFilter(maxPairPoints);
         pair->stackPair = pair->isStackPair() ? 1 : 0;
-        // Frames of two Exif brackets were shot at two camera places, but
-        // for a bracket shot again at one place. Points that barely move
-        // between them in one patch of the frame are a repeated structure
-        // (a treetop, a window) met at about the same place in two views:
+        // Only the frames of one Exif bracket are known to show one view.
+        // Any other two were shot at two camera places, but for a bracket
+        // shot again at one place, or a set whose files tell no bracket
+        // (no capture times, any names). Points that barely move between
+        // them in one patch of the frame are a repeated structure (a
+        // treetop, a window) met at about the same place in two views:
         // taken as a stack link, they would lay one camera place onto the
-        // other. One view shot twice matches all over the frame.
-        if (pair->stackPair && differentBrackets(*images, pair->index1, pair->index2) && !coversTheFrame(*pair))
+        // other. One view shot twice matches wherever both frames show
+        // detail.
+        if (pair->stackPair && !sameBracket(*images, pair->index1, pair->index2) &&
+            !showsOneView(*pair, (*images)[static_cast<size_t>(pair->index1)]->keypoints,
+                          (*images)[static_cast<size_t>(pair->index2)]->keypoints))
             return;
         made[static_cast<size_t>(t)] = std::move(pair);
     };

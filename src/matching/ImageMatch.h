@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "matching/ImagePairsList.h"
+#include "matching/Keypoint.h"
 #include "matching/MatchingTypes.h"
 
 namespace vdr {
@@ -86,13 +87,17 @@ void assignStackNumbers(const ImagePairsList& pairs, std::vector<int32_t>& numbe
                         bool unused);
 void assignStackNumbers(const std::vector<const MatchingImgPair*>& pairs, std::vector<int32_t>& numbers,
                         int32_t imageCount, bool unused);
-// True when images a and b were shot in two different brackets of an Exif
-// exposure series (InputImage::exifBracket), as a rule at two camera
-// places.
-bool differentBrackets(const InputImages& images, int32_t a, int32_t b);
+// True when images a and b were shot in one bracket of an Exif exposure
+// series (InputImage::exifBracket): the frames of one camera place.
+bool sameBracket(const InputImages& images, int32_t a, int32_t b);
 // True when the pair's control points span at least half the first
 // image's width and half its height.
 bool coversTheFrame(const MatchingImgPair& pair);
+// True when the pair's control points reach at least half of the frame's
+// cells (an 8 x 6 grid) in which both images hold features, as the points of
+// one view shot twice do; a repeated structure met at one place of two
+// views reaches a cell or two. Without such cells, coversTheFrame.
+bool showsOneView(const MatchingImgPair& pair, const KeypointList& first, const KeypointList& second);
 // The spread test of an accepted pair's control points.
 bool spreadCheck(const MatchingImgPair& pair);
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <set>
 
+#include "image/PanoImage.h"
+#include "image/PixelTypes.h"
 #include "interpolation/AutoCrop.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
@@ -60,8 +62,10 @@ bool isFisheye(int32_t kind)
 }
 
 // Control points of a good pair meet within a pixel or two; this far apart
-// (the pair's median, in pixels of its first view, and at least this share
-// of that view's diagonal) the views are not where their matches put them.
+// (the pair's median, in pixels of the coarser of its two views, and at
+// least this share of the shorter diagonal) the views are not where their
+// matches put them. Both measures take the two views alike, so the pair's
+// order in the list plays no part.
 constexpr double kDisagreementPixels = 8.0;
 constexpr double kDisagreementShare = 0.01;
 // The coverage grid's step in degrees; a gap counts from two columns on.
@@ -74,6 +78,9 @@ const char* const kDisagreementText = QT_TRANSLATE_NOOP(
 const char* const kOnTopText = QT_TRANSLATE_NOOP(
     "QObject", "Die Bilder %ls und %ls liegen übereinander, doch keine Kontrollpunkte verbinden sie: die "
                "Ausrichtung ist fehlgeschlagen.");
+const char* const kOtherPictureText = QT_TRANSLATE_NOOP(
+    "QObject", "Die Bilder %ls und %ls liegen übereinander, zeigen aber nicht dasselbe: die Ausrichtung ist "
+               "fehlgeschlagen.");
 const char* const kGapText = QT_TRANSLATE_NOOP(
     "QObject", "Zwischen den Bildern %ls und %ls bleibt im Panorama eine Lücke von %.0f Grad, die kein Bild "
                "abdeckt: die Ausrichtung ist fehlgeschlagen.");
@@ -100,9 +107,10 @@ double angleBetween(const Vector4& a, const Vector4& b)
     return std::acos(std::clamp(c, -1.0, 1.0));
 }
 
-// The median distance, in pixels of the first view, between where a pair's
-// control points land in the panorama through the two views' geometry; -1
-// without points to measure.
+// The median distance, in pixels of the coarser view (the one with the
+// shorter focal length in pixels), between where a pair's control points
+// land in the panorama through the two views' geometry; -1 without points
+// to measure.
 double pairDisagreement(const MatchingImgPair& pair, const InputImage& a, const InputImage& b)
 {
     if (!a.image || !b.image || pair.controlPoints.empty())
@@ -117,7 +125,7 @@ double pairDisagreement(const MatchingImgPair& pair, const InputImage& a, const 
         angles.push_back(angleBetween(da, db));
     }
     std::nth_element(angles.begin(), angles.begin() + std::ptrdiff_t(angles.size() / 2), angles.end());
-    return angles[angles.size() / 2] * a.geometry.focalLengthPixels(sa);
+    return angles[angles.size() / 2] * std::min(a.geometry.focalLengthPixels(sa), b.geometry.focalLengthPixels(sb));
 }
 
 // A view's backward mapping, built once: panorama directions into its pixels.
@@ -142,6 +150,102 @@ struct ViewFootprint {
     }
 };
 
+// The grey detail of a thumbnail: each pixel's grey less the mean of its
+// 3 x 3 neighbourhood, and whether that neighbourhood holds a clipped or
+// black pixel (where an exposure shows no detail at all).
+struct ThumbnailDetail {
+    int32_t width = 0, height = 0;
+    std::vector<float> detail;
+    std::vector<uint8_t> usable;
+
+    explicit ThumbnailDetail(const PanoImage& thumbnail)
+    {
+        if (thumbnail.pixelType != kPixelRgba8 || !thumbnail.hasStorage() || thumbnail.width < 3 ||
+            thumbnail.height < 3)
+            return;
+        width = thumbnail.width;
+        height = thumbnail.height;
+        std::vector<float> grey(size_t(width) * size_t(height));
+        for (int32_t y = 0; y < height; ++y) {
+            const uint8_t* row = thumbnail.getRow(y);
+            for (int32_t x = 0; x < width; ++x)
+                grey[size_t(y) * size_t(width) + size_t(x)] =
+                    0.114f * row[4 * x] + 0.587f * row[4 * x + 1] + 0.299f * row[4 * x + 2];
+        }
+        detail.assign(grey.size(), 0.0f);
+        usable.assign(grey.size(), 0);
+        for (int32_t y = 1; y + 1 < height; ++y)
+            for (int32_t x = 1; x + 1 < width; ++x) {
+                float sum = 0.0f;
+                bool clipped = false;
+                for (int32_t v = -1; v <= 1; ++v)
+                    for (int32_t u = -1; u <= 1; ++u) {
+                        const float g = grey[size_t(y + v) * size_t(width) + size_t(x + u)];
+                        sum += g;
+                        clipped = clipped || g >= 250.0f || g <= 5.0f;
+                    }
+                const size_t i = size_t(y) * size_t(width) + size_t(x);
+                detail[i] = grey[i] - sum / 9.0f;
+                usable[i] = clipped ? 0 : 1;
+            }
+    }
+};
+
+// Frames laid on one place show one picture, whatever their exposures: the
+// detail of one lies where the other's does. The correlation of the two
+// thumbnails' detail over the points where both show some; a stack laid on
+// another camera place's shows unrelated detail there, near 0. Without
+// enough detail to tell (a plain wall, fog) the answer is 1.
+constexpr double kSamePictureCorrelation = 0.3;
+constexpr int32_t kDetailSamples = 40;
+constexpr float kDetailLevel = 1.5f;
+
+double pictureAgreement(const InputImage& a, const InputImage& b)
+{
+    if (!a.image || !b.image || !a.thumbnail || !b.thumbnail)
+        return 1.0;
+    const ThumbnailDetail da(*a.thumbnail), db(*b.thumbnail);
+    if (da.detail.empty() || db.detail.empty())
+        return 1.0;
+    const ViewFootprint intoB(b, *b.image);
+    const double toFullA = double(a.image->width) / da.width;
+    const double toThumbB = double(db.width) / b.image->width;
+    double sa = 0.0, sb = 0.0, saa = 0.0, sbb = 0.0, sab = 0.0;
+    int32_t count = 0;
+    for (int32_t y = 1; y + 1 < da.height; ++y)
+        for (int32_t x = 1; x + 1 < da.width; ++x) {
+            const size_t i = size_t(y) * size_t(da.width) + size_t(x);
+            if (!da.usable[i])
+                continue;
+            const Vector4 d = a.geometry.mapPoint(*a.image, (x + 0.5) * toFullA - a.image->width * 0.5,
+                                                  (y + 0.5) * toFullA - a.image->height * 0.5);
+            MappedPoint q{d[0], d[1], d[2]};
+            if (!intoB.mapper.mapBackward(q))
+                continue;
+            const int32_t u = int32_t(std::floor(q.x * toThumbB)), v = int32_t(std::floor(q.y * toThumbB));
+            if (u < 1 || v < 1 || u + 1 >= db.width || v + 1 >= db.height)
+                continue;
+            const size_t j = size_t(v) * size_t(db.width) + size_t(u);
+            if (!db.usable[j])
+                continue;
+            const double ea = da.detail[i], eb = db.detail[j];
+            if (std::fabs(ea) < kDetailLevel && std::fabs(eb) < kDetailLevel)
+                continue;
+            sa += ea;
+            sb += eb;
+            saa += ea * ea;
+            sbb += eb * eb;
+            sab += ea * eb;
+            ++count;
+        }
+    if (count < kDetailSamples)
+        return 1.0;
+    const double va = saa - sa * sa / count, vb = sbb - sb * sb / count;
+    if (!(va > 0.0) || !(vb > 0.0))
+        return 1.0;
+    return (sab - sa * sb / count) / std::sqrt(va * vb);
+}
+
 } // namespace
 
 AlignmentFailure checkConsistency(const PanoramaMultiRow& p)
@@ -157,7 +261,9 @@ AlignmentFailure checkConsistency(const PanoramaMultiRow& p)
             const InputImage& a = *p.images[size_t(pair->index1)];
             const InputImage& b = *p.images[size_t(pair->index2)];
             const double pixels = pairDisagreement(*pair, a, b);
-            const double diagonal = a.image ? std::hypot(a.image->width, a.image->height) : 0.0;
+            const double diagonal = a.image && b.image ? std::min(std::hypot(a.image->width, a.image->height),
+                                                                  std::hypot(b.image->width, b.image->height))
+                                                       : 0.0;
             if (pixels > std::max(kDisagreementPixels, kDisagreementShare * diagonal) && pixels > worstPixels) {
                 worst = pair;
                 worstPixels = pixels;
@@ -210,10 +316,20 @@ AlignmentFailure checkConsistency(const PanoramaMultiRow& p)
                     continue;
                 const InputImage& a = *p.images[selected[i]];
                 const InputImage& b = *p.images[selected[j]];
-                if (together(a, b) && find(selected[i]) != find(selected[j]))
+                if (!together(a, b))
+                    continue;
+                if (find(selected[i]) != find(selected[j]))
                     return {AlignmentFailure::kOnTop, withTwoViews(kOnTopText, sourcePathOf(a), sourcePathOf(b), 0.0),
                             formatted("two views on one place without a control point chain (%.0f, %.0f)",
                                       double(selected[i]), double(selected[j]))};
+                // A chain can hold a false link: a repeated structure met at
+                // one place of two views, taken for one view shot twice.
+                const double agreement = pictureAgreement(a, b);
+                if (agreement < kSamePictureCorrelation)
+                    return {AlignmentFailure::kOnTop,
+                            withTwoViews(kOtherPictureText, sourcePathOf(a), sourcePathOf(b), 0.0),
+                            formatted("two views on one place whose detail correlates by %.2f (bound %.2f)",
+                                      agreement, kSamePictureCorrelation)};
             }
     }
 
@@ -297,7 +413,9 @@ AlignmentFailure checkAlignment(PanoramaMultiRow& p, bool poorFitFails)
         return failed(AlignmentFailure::kPoorFit, formatted("group error %.3f above %.1f", group->rmsError, kPoorError));
 
     const PanoramaOptions& options = *p.options;
-    const InputImage* reference = p.selectedImages[0];
+    // The view the registration held fixed, whose focal length the prior's
+    // millimetres are counted in.
+    const InputImage* reference = p.referenceImage();
     if (reference->image && !isFisheye(options.mrBarrelMode)) {
         std::vector<KvRegistration::FocalPrior> priors;
         const double pixelsPerMm = p.buildFocalPrior(priors, false);

@@ -26,7 +26,7 @@ struct AlignmentFailure {
         kSmallCoverage,  // the views cover a small share of their own area
         kDisagreement,   // two views placed where their control points do not meet
         kGap,            // a stretch inside the panorama's span that no view covers
-        kOnTop,          // two views laid on one place that no control points join
+        kOnTop,          // two views laid on one place that no control points join or that show different things
     };
     Reason reason = kNone;
     // What the program tells the user about a failed alignment.
@@ -48,7 +48,8 @@ AlignmentFailure checkAlignment(PanoramaMultiRow& panorama, bool poorFitFails = 
 // current geometry, land apart (a view laid where its matches do not put it,
 // which also shows where a loop of neighbours does not close), two views laid
 // on one place (a stack's frames) that no chain of control points between
-// the views of that place joins, and every stretch of yaw inside the
+// the views of that place joins or whose thumbnails' detail does not
+// correlate (a chain through a false link), and every stretch of yaw inside the
 // panorama's span that no view covers from top to bottom. The message names
 // the views.
 AlignmentFailure checkConsistency(const PanoramaMultiRow& panorama);

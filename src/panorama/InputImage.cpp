@@ -312,6 +312,17 @@ int32_t InputImages::indexOf(const InputImage* image) const
     return -1;
 }
 
+ExifData* InputImages::cameraExif() const
+{
+    for (const InputImage* image : *this) {
+        ExifData* exif = image ? image->metadata.exif.get() : nullptr;
+        double focal = 0.0, focal35 = 0.0;
+        if (exif && ((exif->focalLength(focal) && focal > 0.0) || (exif->focalLength35mm(focal35) && focal35 > 0.0)))
+            return exif;
+    }
+    return empty() || !front() ? nullptr : front()->metadata.exif.get();
+}
+
 bool InputImage::createProjectionWrap360(const AngleRange& range, uint32_t kind)
 {
     if (!workImage || !workImage->hasStorage())

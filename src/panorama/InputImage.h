@@ -163,6 +163,11 @@ public:
     // Removes the images one by one from the end, releasing each reference.
     void clear();
     int32_t indexOf(const InputImage* image) const;
+    // The Exif record that speaks for the camera: the first image's that
+    // names a focal length, else the first image's (null without one). An
+    // image that names none (a scan, a rendering, a picture of another
+    // kind) says nothing of the lens, wherever it stands in the list.
+    ExifData* cameraExif() const;
     // Appends {i, j} (i < j) for every pair whose work images' probe points
     // (corners, edge midpoints, centre) map into each other.
     void findOverlappingPairs(std::vector<ImagePair>& pairs) const;

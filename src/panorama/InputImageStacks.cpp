@@ -82,6 +82,13 @@ bool InputImages::detectBrackets(int32_t& bracketCount, int32_t& exposuresPerBra
 
     if (static_cast<size_t>(levelCount) * static_cast<size_t>(c) != v.size())
         return false;
+    // Brackets are runs of the capture order. Without a capture time of
+    // every shot that order is only the order the files came in (their
+    // names, a copy's), which may mix the shots of different camera places
+    // into one bracket; the stacks are then found from what the views show.
+    for (InputImage* image : v)
+        if (image->metadata.captureTime() <= 0)
+            return false;
 
     for (int32_t m = 0; m < c; ++m) {
         std::vector<int32_t> hits(levels.size(), 0);

@@ -72,6 +72,8 @@ public:
     // Blends the overlap inside the blend range and empties the parts of
     // either image's overlap outside it.
     bool blendOverlap();
+    // The blend itself, of the pixels as they stand.
+    bool blendInOneExposure();
     // Fills both strip histograms from the positions where neither strip is
     // empty.
     bool measureStrips(const PanoImage& leftWarped, const PanoImage& rightWarped);
@@ -105,6 +107,12 @@ public:
     ImageHistogram leftStripHistogram;
     ImageHistogram rightStripHistogram;
     bool multiBand = true;
+    // How much of the images' own exposures the render applies (the
+    // options' per-image strength, 0 without per-image exposures): the
+    // overlap is blended with the right image at the left one's exposure,
+    // so that each image's exposure, applied to its part of the blend,
+    // meets its neighbour's.
+    double exposureStrength = 0.0;
     std::unique_ptr<PanoImage> leftStrip;
     std::unique_ptr<PanoImage> rightStrip;
     int32_t pairIndex = 0;

@@ -3,9 +3,12 @@
 // blended inside the blend range.
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "app/CoreUiCallbacks.h"
 #include "image/PanoImage.h"
@@ -13,11 +16,22 @@
 #include "interpolation/InterpolationKernelTable.h"
 #include "panorama/DiskBlendingSR.h"
 #include "panorama/PairDetails.h"
+#include "registration/SingleRowExposure.h"
 #include "render/blend/Blender.h"
 
 namespace vdr::singlerow {
 
 namespace {
+
+// The largest step (8-bit levels) between a pixel and its neighbours that
+// still counts as flat: beyond a sky's gradient or a lens's falloff across
+// a pixel, short of what a texture's detail does.
+constexpr int32_t kFlatStep = 3;
+// Exposures closer than this (a share of 1) are blended as they are.
+constexpr double kExposureBlendStep = 0.001;
+// The flat positions stand for the overlap when they are at least this
+// share of it (one in ten).
+constexpr uint64_t kFlatShare = 10;
 
 bool isEmptyPixel(const uint8_t* p, bool sixteen)
 {
@@ -154,7 +168,70 @@ bool PairDetails::restoreStrip()
     return blendOverlap();
 }
 
+namespace {
+
+// Multiplies the linear values of the rectangle's non-empty pixels by
+// `factor` on the panorama-wide curves.
+void reexpose(PanoImage& image, int32_t x0, int32_t y0, int32_t x1, int32_t y1, double factor)
+{
+    const bool sixteen = image.bytesPerPixel == 8;
+    std::vector<uint16_t> table16;
+    uint8_t table8[256];
+    if (sixteen) {
+        table16.resize(65536);
+        exposureLUT16Global(table16.data(), factor);
+    } else {
+        exposureLUT8Global(table8, 1.0 / factor);
+    }
+    for (int32_t y = std::max(y0, 0); y < std::min(y1, image.height); ++y) {
+        uint8_t* row = image.getRow(y);
+        for (int32_t x = std::max(x0, 0); x < std::min(x1, image.width); ++x) {
+            uint8_t* p = row + size_t(x) * (sixteen ? 8 : 4);
+            if (isEmptyPixel(p, sixteen))
+                continue;
+            if (sixteen) {
+                uint16_t* c = reinterpret_cast<uint16_t*>(p);
+                for (int ch = 0; ch < 3; ++ch)
+                    c[ch] = table16[c[ch]];
+            } else {
+                for (int ch = 0; ch < 3; ++ch)
+                    p[ch] = table8[p[ch]];
+            }
+        }
+    }
+}
+
+} // namespace
+
 bool PairDetails::blendOverlap()
+{
+    // The render applies each image's own exposure to its part of the
+    // blend: blended as they were shot, two views of different exposures
+    // met at the cut with the step of their exposures between them (a sky
+    // stepped from view to view by the exposures the stage had matched).
+    // The brighter image's overlap is blended at the darker one's exposure
+    // (no highlight clips) and taken back to its own afterwards.
+    double ratio = 1.0;
+    if (exposureStrength > 0.0 && right) {
+        const OverlapHistogramPair pair{leftStripHistogram, rightStripHistogram};
+        const double measured = overlapExposureRatio(pair, int64_t(right->width) * right->height / 20);
+        if (measured > 0.0)
+            ratio = exposureStrength * measured + 1.0 - exposureStrength;
+    }
+    if (std::abs(ratio - 1.0) < kExposureBlendStep)
+        return blendInOneExposure();
+    PanoImage* brighter = ratio > 1.0 ? right : left;
+    const double factor = ratio > 1.0 ? ratio : 1.0 / ratio;
+    const int32_t ow = overlapWidth;
+    const int32_t top = brighter == right ? std::max(-right->offsetY, 0) : std::max(right->offsetY, 0);
+    const int32_t x0 = brighter == right ? 0 : left->width - ow;
+    reexpose(*brighter, x0, top, x0 + ow, top + overlapHeight, 1.0 / factor);
+    const bool ok = blendInOneExposure();
+    reexpose(*brighter, x0, top, x0 + ow, top + overlapHeight, factor);
+    return ok;
+}
+
+bool PairDetails::blendInOneExposure()
 {
     if (!left || !right)
         return false;
@@ -202,42 +279,69 @@ bool PairDetails::measureStrips(const PanoImage& a, const PanoImage& b)
 {
     ImageHistogram* histograms[2] = {&leftStripHistogram, &rightStripHistogram};
     const PanoImage* strips[2] = {&a, &b};
-    for (ImageHistogram* h : histograms) {
-        *h = ImageHistogram(nullptr);
-    }
     const int32_t w = std::min(a.width, b.width);
     const int32_t h = std::min(a.height, b.height);
-    uint64_t counted = 0;
-    for (int32_t y = 0; y < h; ++y) {
-        const uint8_t* rows[2] = {a.getRow(y), b.getRow(y)};
-        for (int32_t x = 0; x < w; ++x) {
-            const uint8_t* p[2];
-            bool skip = false;
-            for (int k = 0; k < 2; ++k) {
-                const bool sixteen = strips[k]->bytesPerPixel == 8;
-                p[k] = rows[k] + size_t(x) * (sixteen ? 8 : 4);
-                skip = skip || isEmptyPixel(p[k], sixteen);
+    // A pixel's colour channels as 8-bit levels (16-bit channels by their
+    // high bytes); false when it is empty.
+    const auto levels = [&](int k, int32_t x, int32_t y, int32_t (&c)[3]) {
+        const bool sixteen = strips[k]->bytesPerPixel == 8;
+        const uint8_t* p = strips[k]->getRow(y) + size_t(x) * (sixteen ? 8 : 4);
+        if (isEmptyPixel(p, sixteen))
+            return false;
+        for (int ch = 0; ch < 3; ++ch)
+            c[ch] = sixteen ? p[2 * ch + 1] : p[ch];
+        return true;
+    };
+    // Flat where no channel of either strip steps to its right or lower
+    // neighbour by more than kFlatStep levels.
+    const auto flat = [&](int32_t x, int32_t y) {
+        for (int k = 0; k < 2; ++k) {
+            int32_t c[3], n[3];
+            if (!levels(k, x, y, c))
+                return false;
+            for (const auto& [nx, ny] : {std::pair{x + 1, y}, std::pair{x, y + 1}}) {
+                if (nx >= w || ny >= h || !levels(k, nx, ny, n))
+                    return false;
+                for (int ch = 0; ch < 3; ++ch)
+                    if (std::abs(c[ch] - n[ch]) > kFlatStep)
+                        return false;
             }
-            if (skip)
-                continue;
-            for (int k = 0; k < 2; ++k) {
-                const bool sixteen = strips[k]->bytesPerPixel == 8;
-                // 16-bit channels by their high bytes.
-                const int32_t r = sixteen ? p[k][1] : p[k][0];
-                const int32_t g = sixteen ? p[k][3] : p[k][1];
-                const int32_t bl = sixteen ? p[k][5] : p[k][2];
-                ImageHistogram& out = *histograms[k];
-                ++out.red.counts[r];
-                ++out.green.counts[g];
-                ++out.blue.counts[bl];
-                ++out.grey.counts[(r + g + bl) / 3];
-            }
-            ++counted;
         }
-    }
-    for (ImageHistogram* out : histograms) {
-        out->pixelCount = std::max<uint64_t>(counted, 1);
-        out->computeStatistics();
+        return true;
+    };
+    // All shared positions, and the flat ones alone.
+    ImageHistogram all[2] = {ImageHistogram(nullptr), ImageHistogram(nullptr)};
+    ImageHistogram level[2] = {ImageHistogram(nullptr), ImageHistogram(nullptr)};
+    uint64_t counted = 0, flatCounted = 0;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            int32_t c[2][3];
+            if (!levels(0, x, y, c[0]) || !levels(1, x, y, c[1]))
+                continue;
+            const bool isFlat = flat(x, y);
+            for (int k = 0; k < 2; ++k)
+                for (ImageHistogram* out : {&all[k], isFlat ? &level[k] : nullptr}) {
+                    if (!out)
+                        continue;
+                    ++out->red.counts[c[k][0]];
+                    ++out->green.counts[c[k][1]];
+                    ++out->blue.counts[c[k][2]];
+                    ++out->grey.counts[(c[k][0] + c[k][1] + c[k][2]) / 3];
+                }
+            ++counted;
+            flatCounted += isFlat ? 1 : 0;
+        }
+    // The exposures of neighbours are matched by these histograms' means.
+    // Where the overlap holds enough flat area (a sky, a wall), only that
+    // counts: a texture's detail, resampled on each view's own grid and
+    // mixed with levels far from the flat area's, pulls the ratio that makes
+    // the means agree away from the one that makes the sky meet, and the
+    // sky stepped from view to view.
+    const bool useFlat = flatCounted * kFlatShare >= counted && flatCounted > 0;
+    for (int k = 0; k < 2; ++k) {
+        *histograms[k] = useFlat ? level[k] : all[k];
+        histograms[k]->pixelCount = std::max<uint64_t>(useFlat ? flatCounted : counted, 1);
+        histograms[k]->computeStatistics();
     }
     return true;
 }

@@ -48,6 +48,31 @@ namespace vdr {
 
 namespace {
 
+// The position of the file whose embedded profile becomes the working
+// profile: the first of the list whose header carries one, so that a
+// picture without a profile ahead of the photographs (a scan, a rendering)
+// leaves their colour space as it is without it; 0 when none does. RAW
+// files carry none and are passed over unread.
+size_t profileSettlingFile(const std::vector<std::wstring>& files, const std::vector<RawLoadOptions>* rawOptions,
+                           int32_t loadMode)
+{
+    ImagePluginHost* host = imagePluginHost();
+    if (!host)
+        return 0;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (host->rawIndex >= 0 && host->entryForFile(files[i]) == host->rawIndex)
+            continue;
+        const RawLoadOptions* raw = rawOptions && i < rawOptions->size() ? &(*rawOptions)[i] : nullptr;
+        ImageLoadInfo header;
+        IccProfileData profile;
+        if (host->load(files[i], nullptr, nullptr, nullptr, header, nullptr, raw, nullptr, true, loadMode, &profile,
+                       false) &&
+            !profile.empty())
+            return i;
+    }
+    return 0;
+}
+
 std::mutex loadHookMutex;
 std::function<void(int32_t, const std::wstring&)> loadHook;
 
@@ -229,13 +254,13 @@ void PanoramaBase::reportLoadErrors(const std::vector<std::wstring>& texts)
 }
 
 void PanoramaBase::loadFile(int32_t index, const std::wstring& path, const RawLoadOptions* raw, bool keepFloat,
-                            bool applyExifOrientation, std::vector<InputImage*>& results,
+                            bool applyExifOrientation, bool settlesProfile, std::vector<InputImage*>& results,
                             std::vector<int32_t>& errors)
 {
-    // The first file of a new panorama settles the working profile; every
-    // other task waits for that. Whatever happens to the first file, its
-    // task ends by releasing the others, or the run would never end.
-    const bool settles = index == 0 && !state->imagesPresent;
+    // One file of a new panorama settles the working profile; every other
+    // task waits for that. Whatever happens to that file, its task ends by
+    // releasing the others, or the run would never end.
+    const bool settles = settlesProfile && !state->imagesPresent;
     bool settled = false;
     auto settle = [&] {
         if (!settles || settled)
@@ -327,9 +352,6 @@ bool PanoramaBase::loadImages(std::vector<std::wstring>& files, bool applyExifOr
                 const double limit = double(singleRowMegapixels) * 1000000.0;
                 options->workMegapixels = int8_t(singleRowMegapixels);
                 options->workScale = pixels < limit ? 1.0 : 1.0 / std::sqrt(pixels / limit);
-            } else if (kind == kPanoramaMultiRow && pixels > 0.0) {
-                const double budget = std::clamp(appSettings.images.previewSize42, 200000, 40000000);
-                options->previewScale = std::min(1.0, std::sqrt(budget / pixels));
             }
         }
         if (const ImagePluginHost* host = imagePluginHost()) {
@@ -347,11 +369,15 @@ bool PanoramaBase::loadImages(std::vector<std::wstring>& files, bool applyExifOr
         std::lock_guard<std::mutex> lock(imagesMutex);
         state->imagesPresent = !images.empty();
     }
+    // The settling file's task runs first (the tasks start in index order,
+    // and the others wait for it), the others after it in list order.
+    const int32_t settler = images.empty() ? int32_t(profileSettlingFile(files, rawOptions, options->loadMode)) : 0;
     mainPool.loop(
         0, count,
-        [&](int i) {
+        [&](int task) {
+            const int32_t i = task == 0 ? settler : task <= settler ? task - 1 : task;
             const RawLoadOptions* raw = rawOptions && size_t(i) < rawOptions->size() ? &(*rawOptions)[size_t(i)] : nullptr;
-            loadFile(i, files[size_t(i)], raw, keepFloat, applyExifOrientation, results, errors);
+            loadFile(i, files[size_t(i)], raw, keepFloat, applyExifOrientation, task == 0, results, errors);
         },
         LoopPerIndex, [](double fraction) { uiProgressFraction(fraction); }, taskLimit, 0, 0);
     jobLog("load images: %.0f ms", std::floor(elapsedMs(loadStart)));
@@ -392,7 +418,7 @@ bool PanoramaBase::loadImages(std::vector<std::wstring>& files, bool applyExifOr
         isFloatPixelType(int32_t(images[0]->workImage->pixelType)))
         updateHdrHistogram(images[0]->workImage.get());
     if (!images.empty())
-        metadata->readCamera(images[0]->metadata.exif.get());
+        metadata->readCamera(images.cameraExif());
     assignCaptureOrder();
     endLoadingRun();
     return allAdded;
@@ -1058,9 +1084,9 @@ void PanoramaBase::defaultSaveFormats(int32_t pixelType, int32_t& ldrFormat, int
     const ImagePluginHost* host = imagePluginHost();
     ldrFormat = state->lastLdrFormat;
     if (ldrFormat == -1 && host) {
-        const int32_t own = !images.empty() && images[0]->workImage
-                                ? images[0]->workImage->sourceInfo.source.header.entryIndex
-                                : -1;
+        const InputImage* first = metadataImage();
+        const int32_t own =
+            first && first->workImage ? first->workImage->sourceInfo.source.header.entryIndex : -1;
         const bool kept = own >= 0 && (own == host->tiffIndex || own == host->bigTiffIndex || own == host->jpegIndex ||
                                        own == host->jpegXlIndex || own == host->psdIndex || own == host->psbIndex);
         ldrFormat = kept ? own : pixelType == kPixelRgba8 ? host->jpegIndex : host->tiffIndex;

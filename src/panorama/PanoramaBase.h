@@ -105,6 +105,9 @@ public:
     virtual bool updateExposureLUTs(int32_t index) = 0;
     virtual bool updateAllExposureLUTs() = 0;
     virtual bool isPanoramaAngleSet() { return false; }
+    // The image whose metadata (Exif record, resolution, file format) the
+    // panorama's outputs carry: the first image (null without images).
+    virtual InputImage* metadataImage() const { return images.empty() ? nullptr : images.front(); }
     // The canvas in work pixels: the sum of the work images' widths by the
     // tallest work image (0 x 0 without images); kept as lastCanvasSize.
     virtual void canvasSize(int32_t& width, int32_t& height);
@@ -240,7 +243,8 @@ private:
     // Progress back to 0, the canvas size, stage 1 and the document changed.
     void endLoadingRun();
     void loadFile(int32_t index, const std::wstring& path, const RawLoadOptions* raw, bool keepFloat,
-                  bool applyExifOrientation, std::vector<InputImage*>& results, std::vector<int32_t>& errors);
+                  bool applyExifOrientation, bool settlesProfile, std::vector<InputImage*>& results,
+                  std::vector<int32_t>& errors);
 };
 
 namespace testing {

@@ -105,10 +105,17 @@ public:
     void resetOrientations(bool resetGeometry);
     void alignByMetadataOrGrid();
     void markReferenceImage();
+    // The view the registration holds fixed: the first image of the list
+    // that the panorama is made of (the first image when none is).
+    InputImage* referenceImage() const;
+    // The reference view: an image the panorama leaves out lends it nothing.
+    InputImage* metadataImage() const override { return referenceImage(); }
     bool placeByGrid() override;
     // panoramaRange from the arranged images' bounds; the argument is not used.
     void updateBounds(int32_t unused) override;
     double buildFocalPrior(std::vector<KvRegistration::FocalPrior>& priors, bool useCurrentFocal);
+    // The layout's focal length (millimetres) from the reference view's.
+    void setFocalLengthFromReference(double pixelsPerMm);
     void normalizeOrientations();
     bool referenceHasExifOrientation() const;
 

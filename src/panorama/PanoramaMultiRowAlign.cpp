@@ -392,9 +392,7 @@ int32_t PanoramaMultiRow::registerImages(bool retryBatches, bool removeBadPoints
         resetOrientations(false);
         alignByMetadataOrGrid();
     }
-    if (!selectedImages.empty() && selectedImages[0]->image && pixelsPerMm > 0.0)
-        options->layout.layoutFocalLength =
-            selectedImages[0]->geometry.focalLengthPixels(*selectedImages[0]->image) / pixelsPerMm;
+    setFocalLengthFromReference(pixelsPerMm);
     normalizeOrientations();
     state->stage = 5;
     return 1;
@@ -417,15 +415,18 @@ void PanoramaMultiRow::refineAlignment(bool removeBadPoints)
         resetOrientations(false);
         alignByMetadataOrGrid();
     }
-    InputImage* reporting = nullptr;
-    if (!selectedImages.empty() && images.indexOf(selectedImages[0]) >= 0)
-        reporting = selectedImages[0];
-    else if (!images.empty())
-        reporting = images[0];
-    if (reporting && reporting->image && pixelsPerMm > 0.0)
-        options->layout.layoutFocalLength = reporting->geometry.focalLengthPixels(*reporting->image) / pixelsPerMm;
+    setFocalLengthFromReference(pixelsPerMm);
     normalizeOrientations();
     state->stage = 5;
+}
+
+void PanoramaMultiRow::setFocalLengthFromReference(double pixelsPerMm)
+{
+    // The prior's pixels per millimetre are the reference view's, and so is
+    // the focal length they turn into millimetres.
+    const InputImage* reference = referenceImage();
+    if (reference && reference->image && pixelsPerMm > 0.0)
+        options->layout.layoutFocalLength = reference->geometry.focalLengthPixels(*reference->image) / pixelsPerMm;
 }
 
 double PanoramaMultiRow::buildFocalPrior(std::vector<KvRegistration::FocalPrior>& priors, bool useCurrentFocal)
@@ -452,9 +453,13 @@ double PanoramaMultiRow::buildFocalPrior(std::vector<KvRegistration::FocalPrior>
         lower = upper = f;
     }
 
+    // The sensor is the reference view's: the first image of the list may
+    // belong to no panorama at all, and its size would then set the focal
+    // length every matched view starts from.
     double pixelsPerMm = 1.0;
-    if (!images.empty() && images[0]->image) {
-        const double w = images[0]->image->width, h = images[0]->image->height;
+    const InputImage* reference = referenceImage();
+    if (reference && reference->image) {
+        const double w = reference->image->width, h = reference->image->height;
         const double sensor = std::sqrt(layout.filmWidth * layout.filmWidth + layout.filmHeight * layout.filmHeight);
         if (sensor > 0.0)
             pixelsPerMm = std::sqrt(w * w + h * h) / sensor;
@@ -514,16 +519,24 @@ void PanoramaMultiRow::resetOrientations(bool resetGeometry)
     }
 }
 
+InputImage* PanoramaMultiRow::referenceImage() const
+{
+    for (InputImage* image : images)
+        if (selectedImages.indexOf(image) >= 0)
+            return image;
+    return images.empty() ? nullptr : images[0];
+}
+
 void PanoramaMultiRow::markReferenceImage()
 {
-    bool referenceFound = false;
+    const InputImage* reference = referenceImage();
+    if (reference && selectedImages.indexOf(reference) < 0)
+        reference = nullptr;
     for (InputImage* image : images) {
-        if (!referenceFound && selectedImages.indexOf(image) >= 0) {
+        if (image == reference)
             image->optimizeFlags &= ~kOrientationBits;
-            referenceFound = true;
-        } else {
+        else
             image->optimizeFlags |= kOrientationBits;
-        }
     }
 }
 

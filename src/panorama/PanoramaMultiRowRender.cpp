@@ -1005,7 +1005,13 @@ bool PanoramaMultiRow::prepareWorkImage(InputImage* image, bool applyExif, bool 
     cacheSourceImage(image->image.get(), orientation);
     if (convertProfile && colorManagement)
         colorManagement->convertToWorkingProfile(image->image->iccProfile, *image->image);
-    const bool ok = image->makeWorkImage(options->previewScale, colorManagement ? &colorManagement->cms : nullptr);
+    // Each image to the work pixel budget by its own size: one scale for
+    // all, set by one image, would shrink the others with a large picture
+    // that need not even belong to the panorama.
+    const double budget = std::clamp(appSettings.images.previewSize42, 200000, 40000000);
+    const double pixels = double(image->image->width) * double(image->image->height);
+    const double scale = pixels > 0.0 ? std::min(1.0, std::sqrt(budget / pixels)) : 1.0;
+    const bool ok = image->makeWorkImage(scale, colorManagement ? &colorManagement->cms : nullptr);
     freeFullPixels(*image);
     return ok;
 }

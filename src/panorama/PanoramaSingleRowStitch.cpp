@@ -454,6 +454,7 @@ bool PanoramaSingleRow::WarpNBlendAll(bool)
         if (!pair)
             continue;
         pair->multiBand = options->multiBandBlending;
+        pair->exposureStrength = perImageExposureStrength(exposureSettingsOf(*options));
         if (pair->right && !pair->right->overlapBlended && pair->right->overlapWidth > 0 && pair->overlapHeight > 0) {
             if (!pair->blendOverlap())
                 ok = false;

@@ -48,9 +48,10 @@ void fillLayerPage(PluginPageRecord* record, StreamImage* layer, int32_t width, 
 
 void takeExifResolution(PanoramaBase& panorama)
 {
-    if (panorama.images.empty() || !panorama.images.front())
+    InputImage* image = panorama.metadataImage();
+    if (!image)
         return;
-    ImageMetadata& first = panorama.images.front()->metadata;
+    ImageMetadata& first = image->metadata;
     double dpi = 0.0;
     if (first.exif && (!(first.resolution > 0.0) || first.resolution == 72.0) && first.exif->resolution(dpi))
         first.resolution = dpi;
@@ -78,8 +79,8 @@ int32_t takeConvertedResult(PanoramaBase& panorama, const std::function<StreamIm
 PluginOutSlot writeResultImage(PanoramaBase& panorama, PluginEntryFunction entry, PluginParamBlock* writer,
                                StreamImage* image, int32_t rowType, PluginRowLockFn lockRow)
 {
-    const auto& images = panorama.images;
-    const double resolution = images.empty() || !images.front() ? 300.0 : images.front()->metadata.resolution;
+    const InputImage* first = panorama.metadataImage();
+    const double resolution = first ? first->metadata.resolution : 300.0;
     writer->filePixelType = rowType;
     writer->targetPixelType = rowType;
     writer->outputPixelType = rowType;

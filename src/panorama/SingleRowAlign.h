@@ -20,6 +20,7 @@ namespace vdr {
 class InputImage;
 class InputImages;
 class InternalCMS;
+class ImagePairsList;
 class PanoImage;
 class PanoramaOptions;
 
@@ -130,6 +131,13 @@ public:
     bool estimateFocalLength(InputImages& images, int32_t first, int32_t last, bool determineLens,
                              bool keepVignetting, InternalCMS& cms) override;
 
+    // The feature fit of the images first..last (a ring: the closing pair
+    // of last and first included): the focal length, the lens copied to
+    // every image and, when asked, the vignetting. False when the fit cannot
+    // be trusted (not every image in one group, or a residual of 0.8 pixels
+    // or more); the fitted images then return to the reset orientation.
+    bool fitFeatures(InputImages& images, int32_t first, int32_t last, bool ring, bool determineLens,
+                     bool keepVignetting);
     // Keypoints and descriptors for every image, detected on copies whose
     // longer side is at most maxSize; returns 1.
     static int32_t featureExtractionAndDescription(InputImages& images, int32_t maxSize);
@@ -151,6 +159,12 @@ public:
                                                              const PanoramaOptions& config, bool keepVignetting);
 };
 
+// Drops the matched pairs of views that lie more than two places apart in
+// the row's order (on a ring, counted either way round): a row's views
+// overlap only their neighbours, and a match between far views is a
+// likeness of the scene (a repeated or mirrored stretch of a soft
+// landscape) that bends the whole fit.
+void keepRowNeighbours(ImagePairsList& pairs, int32_t count, bool ring);
 // The images first..last narrowed to five from the middle.
 void narrowToFiveImages(int32_t& first, int32_t& last);
 // Pitch into [-90, 90] degrees, turning yaw and roll by 180 where it folds;

@@ -37,6 +37,21 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// The farthest apart two views of a row may lie in the row's order and
+// still be matched: a view's neighbours, and the next but one where the
+// overlaps are wider than half a frame.
+constexpr int32_t kRowNeighbourReach = 2;
+
+// A view that gives fewer points than this is detected again with lower
+// thresholds, at most this often (each time half the contrast).
+constexpr int32_t kSoftViewKeypoints = 1000;
+constexpr int kSoftViewPasses = 2;
+
+// The largest step (of 1) between a sample's colour and its neighbours'
+// on the vignetting fit's small copies that still counts as flat (as the
+// multi-row exposure stage takes it).
+constexpr double kFlatSampleStep = 10.0 / 255.0;
+
 // The default response of the single-row photometric fit.
 constexpr double kDefaultResponse[5] = {3.55, -0.6, 0.17, 0.1, -0.03};
 
@@ -65,6 +80,16 @@ struct SelectionHold {
 };
 
 } // namespace
+
+void keepRowNeighbours(ImagePairsList& pairs, int32_t count, bool ring)
+{
+    std::erase_if(pairs.pairs, [&](const std::unique_ptr<MatchingImgPair>& pair) {
+        int32_t apart = std::abs(pair->index1 - pair->index2);
+        if (ring)
+            apart = std::min(apart, count - apart);
+        return apart > kRowNeighbourReach;
+    });
+}
 
 void narrowToFiveImages(int32_t& first, int32_t& last)
 {
@@ -143,7 +168,17 @@ void SingleRowAlign::extractImageFeatures(InputImage* image)
     {
         std::unique_ptr<GreyImage> grey = detection->createGrayImage(false, nullptr, nullptr);
         FeatureDetector detector(grey.get(), FeatureDetectorSettings::fromConfig(config), nullptr);
-        detector.detect(keypoints, trect{0, 0, detection->width, detection->height});
+        const trect whole{0, 0, detection->width, detection->height};
+        // A soft view of little contrast (fields in haze, a sky) holds few
+        // points above the thresholds made for sharp photographs, and a ring
+        // of such views matched too few to hold its fit: its responses are
+        // looked at again with thresholds as much lower as its contrast is.
+        for (int pass = 0; detector.detect(keypoints, whole) < kSoftViewKeypoints && pass < kSoftViewPasses;
+             ++pass) {
+            keypoints.clear();
+            detector.responseThreshold *= 0.25;
+            detector.settings.contrastThreshold *= 0.5;
+        }
         detector.selectKeypoints(keypoints, config);
         DescriptorExtractor extractor(detector.pyramid.get());
         extractor.compute(keypoints, nullptr);
@@ -306,6 +341,7 @@ KvRegistration::ExposureParams SingleRowAlign::estimateVignetting(std::vector<In
             perPairSamples[p].resize(size_t(perPair));
             requests.push_back({groupImages[size_t(pairs[p].second)], groupImages[size_t(pairs[p].first)],
                                 perPairSamples[p].data(), perPair});
+            requests.back().flatStep = kFlatSampleStep;
         }
         collectOverlapSamples(requests, rc.exposureSamplerParameter);
         for (size_t p = 0; p < pairs.size(); ++p) {
@@ -366,6 +402,79 @@ KvRegistration::ExposureParams SingleRowAlign::estimateVignetting(std::vector<In
     return result;
 }
 
+bool SingleRowAlign::fitFeatures(InputImages& images, int32_t first, int32_t last, bool ring, bool determineLens,
+                                 bool keepVignetting)
+{
+    PanoramaOptions& o = *config;
+    InputImages selection;
+    SelectionHold hold(selection);
+    for (int32_t i = std::max(first, 0); i <= last && size_t(i) < images.size(); ++i)
+        selection.append(images[size_t(i)]);
+
+    uiProgressStatus(L"Brennweite abschätzen...");
+    _REGISTRATION_CONFIG& shared = defaultRegistrationConfig();
+    const _REGISTRATION_CONFIG savedConfig = shared;
+    shared.setDefaults();
+    KvMatching::ImageMatch imageMatch;
+    imageMatch.images = &selection;
+    imageMatch.maxStackPairsPerImage = 4;
+    imageMatch.maxPairsPerImage = 6;
+
+    featureExtractionAndDescription(selection, shared.detectionSize);
+    KvMatching::FeatureMatch featureMatch(&shared);
+    const _tprogress_info neighbours{25, 50, 100};
+    featureMatch.findNeighbours(selection, nullptr, 0, &neighbours, [](double f) { uiProgressFraction(f); });
+    const _tprogress_info matching{50, 70, 100};
+    imageMatch.matchImages(nullptr, nullptr, shared.maxPairControlPoints, false, shared, &matching,
+                           [](double f) { uiProgressFraction(f); });
+    keepRowNeighbours(imageMatch.pairs, int32_t(selection.size()), ring);
+    std::vector<InputImage*> groupImages;
+    collectGroupImages(selection, groupImages, imageMatch, true);
+    const int32_t lensModel = (o.srBarrelMode == 1 || o.srBarrelMode == 128) ? 1 : (o.srBarrelMode == 2 ? 2 : 0);
+    fitFocalLength(selection, groupImages, imageMatch, o, lensModel, determineLens);
+
+    const KvMatching::PairGroup* group = imageMatch.largestGroup();
+    const double rms = group ? group->rmsError : 10000.0;
+    bool allMatched = groupImages.size() == selection.size() && group != nullptr;
+    if (rms < 0.8 && allMatched && o.srFalloffMode == 1) {
+        uiProgressStatus(L"Vignettierung abschätzen...");
+        const KvRegistration::ExposureParams params = estimateVignetting(groupImages, o, keepVignetting);
+        for (InputImage* image : images)
+            image->geometry.setExposure(params);
+    } else {
+        if (rms >= 0.8)
+            allMatched = false;
+        for (InputImage* image : images) {
+            if (!image->geometry.exposure)
+                image->geometry.exposure = std::make_unique<KvRegistration::ExposureCorrection>();
+            image->geometry.exposure->reset();
+        }
+    }
+    shared = savedConfig;
+    imageMatch.clearGroups();
+    imageMatch.clearPairs();
+    if (!allMatched) {
+        // The cameras of an estimate that is not trusted are no fit of the
+        // row: those the matches left out of the group keep the reset
+        // orientation, and a row's tilt read from them beside the fitted
+        // ones is anything (a bracketed row 5 degrees down was read 20
+        // degrees down). They all return to the reset orientation, which
+        // tells no direction.
+        for (InputImage* image : selection)
+            image->geometry.yaw = image->geometry.pitch = image->geometry.roll = 0.0;
+        return false;
+    }
+    InputImage* source = selection[0];
+    for (InputImage* image : images) {
+        if (image == source)
+            continue;
+        image->geometry.distortion.reset();
+        if (source->geometry.distortion)
+            image->copyDistortionFrom(source);
+    }
+    return true;
+}
+
 bool SingleRowAlign::estimateFocalLength(InputImages& images, int32_t first, int32_t last, bool determineLens,
                                          bool keepVignetting, InternalCMS& cms)
 {
@@ -377,19 +486,6 @@ bool SingleRowAlign::estimateFocalLength(InputImages& images, int32_t first, int
         o.layout.layoutFocalLength = o.focalLength;
         return true;
     }
-    // A full circle fits its lens on every view of the ring (the closing
-    // copy of the first image aside): the pair of the last view with the
-    // first closes the loop, which pins the focal length and the lens
-    // distortion that five neighbouring views leave loose (a barrel lens
-    // measured 37 % long on five views, so that the row could not be
-    // closed). The overlap comparison's fallback keeps its five.
-    int32_t fallbackFirst = first, fallbackLast = last;
-    narrowToFiveImages(fallbackFirst, fallbackLast);
-    const bool ring = o.layout.fullCircle != 0 && last - first + 1 >= 5;
-    if (ring)
-        --last;
-    else
-        first = fallbackFirst, last = fallbackLast;
     bool sameSize = true;
     if (!images.empty() && images[0]->workImage) {
         const PanoImage& a = *images[0]->workImage;
@@ -397,76 +493,25 @@ bool SingleRowAlign::estimateFocalLength(InputImages& images, int32_t first, int
             if (!image->workImage || image->workImage->width != a.width || image->workImage->height != a.height)
                 sameSize = false;
     }
-    InputImages selection;
-    SelectionHold hold(selection);
-    for (int32_t i = std::max(first, 0); i <= last && size_t(i) < images.size(); ++i)
-        selection.append(images[size_t(i)]);
-
-    bool allMatched = false;
-    if (sameSize) {
-        uiProgressStatus(L"Brennweite abschätzen...");
-        _REGISTRATION_CONFIG& shared = defaultRegistrationConfig();
-        const _REGISTRATION_CONFIG savedConfig = shared;
-        shared.setDefaults();
-        KvMatching::ImageMatch imageMatch;
-        imageMatch.images = &selection;
-        imageMatch.maxStackPairsPerImage = 4;
-        imageMatch.maxPairsPerImage = 6;
-
-        featureExtractionAndDescription(selection, shared.detectionSize);
-        KvMatching::FeatureMatch featureMatch(&shared);
-        const _tprogress_info neighbours{25, 50, 100};
-        featureMatch.findNeighbours(selection, nullptr, 0, &neighbours, [](double f) { uiProgressFraction(f); });
-        const _tprogress_info matching{50, 70, 100};
-        imageMatch.matchImages(nullptr, nullptr, shared.maxPairControlPoints, false, shared, &matching,
-                               [](double f) { uiProgressFraction(f); });
-        std::vector<InputImage*> groupImages;
-        collectGroupImages(selection, groupImages, imageMatch, true);
-        const int32_t lensModel = (o.srBarrelMode == 1 || o.srBarrelMode == 128) ? 1 : (o.srBarrelMode == 2 ? 2 : 0);
-        fitFocalLength(selection, groupImages, imageMatch, o, lensModel, determineLens);
-
-        const KvMatching::PairGroup* group = imageMatch.largestGroup();
-        const double rms = group ? group->rmsError : 10000.0;
-        allMatched = groupImages.size() == selection.size() && group != nullptr;
-        if (rms < 0.8 && allMatched && o.srFalloffMode == 1) {
-            uiProgressStatus(L"Vignettierung abschätzen...");
-            const KvRegistration::ExposureParams params = estimateVignetting(groupImages, o, keepVignetting);
-            for (InputImage* image : images)
-                image->geometry.setExposure(params);
-        } else {
-            if (rms >= 0.8)
-                allMatched = false;
-            for (InputImage* image : images) {
-                if (!image->geometry.exposure)
-                    image->geometry.exposure = std::make_unique<KvRegistration::ExposureCorrection>();
-                image->geometry.exposure->reset();
-            }
-        }
-        shared = savedConfig;
-        imageMatch.clearGroups();
-        imageMatch.clearPairs();
-        if (allMatched) {
-            InputImage* source = selection[0];
-            for (InputImage* image : images) {
-                if (image == source)
-                    continue;
-                image->geometry.distortion.reset();
-                if (source->geometry.distortion)
-                    image->copyDistortionFrom(source);
-            }
-            return true;
-        }
-    }
-    // The cameras of an estimate that is not trusted are no fit of the row:
-    // those the matches left out of the group keep the reset orientation,
-    // and a row's tilt read from them beside the fitted ones is anything
-    // (a bracketed row 5 degrees down was read 20 degrees down). They all
-    // return to the reset orientation, which tells no direction.
-    for (InputImage* image : selection)
-        image->geometry.yaw = image->geometry.pitch = image->geometry.roll = 0.0;
+    // A full circle fits its lens on every view of the ring (the closing
+    // copy of the first image aside): the pair of the last view with the
+    // first closes the loop, which pins the focal length and the lens
+    // distortion that five neighbouring views leave loose (a barrel lens
+    // measured 37 % long on five views, so that the row could not be
+    // closed). A ring whose fit cannot be trusted is fitted on its five
+    // middle views, as a partial row is: their matches measure the lens far
+    // better than the overlap comparison's fallback, which measured a soft
+    // ring's lens 35 % long. The fallback keeps those five.
+    int32_t middleFirst = first, middleLast = last;
+    narrowToFiveImages(middleFirst, middleLast);
+    const bool ring = o.layout.fullCircle != 0 && last - first + 1 >= 5;
+    if (sameSize && ring && fitFeatures(images, first, last - 1, true, determineLens, keepVignetting))
+        return true;
+    if (sameSize && fitFeatures(images, middleFirst, middleLast, false, determineLens, keepVignetting))
+        return true;
     for (InputImage* image : images)
         image->geometry.distortion.reset();
-    return OldSingleRowAlign::estimateFocalLength(images, fallbackFirst, fallbackLast, determineLens, keepVignetting,
+    return OldSingleRowAlign::estimateFocalLength(images, middleFirst, middleLast, determineLens, keepVignetting,
                                                   cms);
 }
 

@@ -44,9 +44,12 @@ constexpr double kHorizonStep = 0.5;
 // A circle within this share of 360 degrees needs no second stitch.
 constexpr double kClosedCircle = 0.001;
 // How far the first measure of a closed row may miss a full turn (a lens
-// estimate without the lens's distortion), and how often the focal length
-// is scaled to close it.
-constexpr double kClosingReach = 0.2;
+// estimate without the lens's distortion, or the overlap comparison's
+// estimate where no feature fit could be trusted: a soft ring measured
+// 286 degrees at the focal length it found, and closed at 360 from there),
+// and how often the focal length is scaled to close it. The closing passes
+// after the first must then land within the closing tolerance.
+constexpr double kClosingReach = 0.3;
 constexpr int kClosingPasses = 3;
 // The focal mode of a row's first alignment as a full circle: the lens is
 // fitted on the whole ring within the search range round the estimate of

@@ -49,16 +49,6 @@ int ownerOf(const std::string& name)
     return processIdInName(name.substr(mark + std::char_traits<char>::length(kMark)));
 }
 
-bool endsWithIgnoringCase(const std::string& name, const std::string& suffix)
-{
-    if (suffix.empty() || name.size() < suffix.size())
-        return false;
-    return std::equal(suffix.begin(), suffix.end(), name.end() - std::ptrdiff_t(suffix.size()), [](char a, char b) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return lower(a) == lower(b);
-    });
-}
-
 std::vector<std::string> namesIn(const std::string& folder)
 {
     std::vector<std::string> names;
@@ -77,30 +67,113 @@ std::vector<std::string> namesIn(const std::string& folder)
 
 struct Move {
     std::string name;
-    std::string suffix;
     bool merge = false;
-    // A merged folder's entries, as staged: once every move is done, the
-    // earlier folder's files of the suffix that are none of them go.
+    // A merged folder's earlier listed files that no new entry replaces:
+    // they go once every move is done.
     std::vector<std::string> entries;
 };
 
-// In the list a merged folder's suffix and each of its entries begin with
+// In the list a merged folder's mark and each of its entries begin with
 // this byte, which no name of the export holds.
 constexpr char kMergeMark = '\x01';
 
-// The entries of an earlier folder that are no output of the export, so
-// that they move into the folder replacing it.
-std::vector<std::string> keptEntries(const std::string& earlier, const std::string& suffix)
+// The most a folder's output list may hold: a pyramid of the largest
+// panorama has some hundred thousand tiles.
+constexpr size_t kMostListBytes = size_t(64) << 20;
+constexpr const char* kListHeader = "Korvane output list 1\n";
+
+bool isRegularFile(const std::string& path)
 {
-    std::vector<std::string> kept;
-    if (suffix.empty())
-        return kept;
-    for (const std::string& name : namesIn(earlier)) {
-        struct stat st {};
-        if (::lstat((earlier + name).c_str(), &st) == 0 && S_ISREG(st.st_mode) && endsWithIgnoringCase(name, suffix))
-            continue;
-        kept.push_back(name);
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The folder's own list (folder native, ending with "/"): every name a
+// plain name inside it. False when there is no list of ours or it is
+// damaged.
+bool readListIn(const std::string& folder, std::vector<std::string>& names)
+{
+    names.clear();
+    // Without blocking: a pipe of that name is no list.
+    const int fd = ::open((folder + kOutputListName).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    std::string text;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && size_t(st.st_size) <= kMostListBytes;
+    if (ok) {
+        text.resize(size_t(st.st_size));
+        size_t have = 0;
+        while (have < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + have, text.size() - have);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            have += size_t(n);
+        }
+        ok = have == text.size();
     }
+    ::close(fd);
+    const std::string header = kListHeader;
+    if (!ok || text.compare(0, header.size(), header) != 0)
+        return false;
+    size_t start = header.size();
+    while (start < text.size()) {
+        const size_t end = text.find('\0', start);
+        if (end == std::string::npos)
+            return false;
+        std::string name = text.substr(start, end - start);
+        if (name.empty() || name == "." || name == ".." || name == kOutputListName ||
+            name.find('/') != std::string::npos)
+            return false;
+        names.push_back(std::move(name));
+        start = end + 1;
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return true;
+}
+
+// Writes the folder's list anew (folder native, ending with "/").
+bool writeListIn(const std::string& folder, const std::vector<std::string>& names)
+{
+    std::string text = kListHeader;
+    for (const std::string& name : names) {
+        text += name;
+        text += '\0';
+    }
+    // Written beside and renamed over the earlier list, so that a list is
+    // always whole.
+    const std::string path = folder + kOutputListName;
+    const std::string fresh = path + ".new";
+    ::unlink(fresh.c_str());
+    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = writeFully(fd, text.data(), text.size()) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(fresh.c_str(), path.c_str()) == 0;
+    if (!ok)
+        ::unlink(fresh.c_str());
+    return ok;
+}
+
+bool contains(const std::vector<std::string>& sorted, const std::string& name)
+{
+    return std::binary_search(sorted.begin(), sorted.end(), name);
+}
+
+// The entries of an earlier folder that its list does not name, so that
+// they move into the folder replacing it. A folder without a list keeps
+// everything.
+std::vector<std::string> keptEntries(const std::string& earlier)
+{
+    std::vector<std::string> listed, kept;
+    readListIn(earlier, listed);
+    for (const std::string& name : namesIn(earlier))
+        if (name != kOutputListName && !(contains(listed, name) && isRegularFile(earlier + name)))
+            kept.push_back(name);
     return kept;
 }
 
@@ -148,22 +221,31 @@ bool carryOver(const std::string& staging, const std::string& target, const Move
     const std::string earlier = staging + kReplacedName + "/" + move.name + "/";
     struct stat st {};
     if (move.merge) {
-        // The earlier export's files of the suffix, now named by nothing.
+        // The earlier export's listed files that no new one replaced.
+        // The list names them until they are gone, so that a run cut short
+        // leaves none unlisted; then it loses them, so that a file the user
+        // puts under one of those names later is not taken for an output.
         const std::string folder = target + move.name + "/";
-        for (const std::string& name : namesIn(folder)) {
-            struct stat there {};
-            if (endsWithIgnoringCase(name, move.suffix) &&
-                std::find(move.entries.begin(), move.entries.end(), name) == move.entries.end() &&
-                ::lstat((folder + name).c_str(), &there) == 0 && S_ISREG(there.st_mode))
+        if (move.entries.empty())
+            return true;
+        for (const std::string& name : move.entries)
+            if (isRegularFile(folder + name))
                 fileSystem().remove(fromNativePath(folder + name));
+        std::vector<std::string> listed, kept;
+        if (readListIn(folder, listed)) {
+            for (const std::string& name : listed)
+                if (isRegularFile(folder + name))
+                    kept.push_back(name);
+            if (kept.size() != listed.size())
+                writeListIn(folder, kept);
         }
         return true;
     }
-    if (move.suffix.empty() || ::lstat(earlier.c_str(), &st) != 0)
+    if (::lstat(earlier.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return true;
     bool all = true;
     const std::string into = target + move.name + "/";
-    for (const std::string& name : keptEntries(earlier, move.suffix)) {
+    for (const std::string& name : keptEntries(earlier)) {
         struct stat there {};
         if (::lstat((into + name).c_str(), &there) == 0 ||
             !fileSystem().rename(fromNativePath(earlier + name), fromNativePath(into + name)))
@@ -198,7 +280,6 @@ bool writeList(const std::string& staging, const std::vector<Move>& moves)
         text += '\0';
         if (m.merge)
             text += kMergeMark;
-        text += m.suffix;
         for (const std::string& entry : m.entries) {
             text += kMergeMark;
             text += entry;
@@ -245,24 +326,68 @@ bool readList(const std::string& staging, std::vector<Move>& moves)
     for (size_t i = 0; i < parts.size(); i += 2) {
         if (parts[i].empty() || parts[i].find('/') != std::string::npos || isOwnEntry(parts[i]))
             return false;
-        Move move{parts[i], parts[i + 1], false, {}};
-        if (!move.suffix.empty() && move.suffix[0] == kMergeMark) {
+        Move move{parts[i], false, {}};
+        const std::string& marks = parts[i + 1];
+        if (!marks.empty() && marks[0] == kMergeMark) {
             move.merge = true;
-            std::vector<std::string> fields;
             size_t from = 1;
-            while (true) {
-                const size_t mark = move.suffix.find(kMergeMark, from);
-                fields.push_back(move.suffix.substr(from, mark == std::string::npos ? std::string::npos : mark - from));
-                if (mark == std::string::npos)
-                    break;
-                from = mark + 1;
+            while (from < marks.size()) {
+                if (marks[from] != kMergeMark)
+                    return false;
+                const size_t mark = marks.find(kMergeMark, from + 1);
+                const std::string entry = marks.substr(from + 1, mark == std::string::npos ? std::string::npos
+                                                                                             : mark - from - 1);
+                if (entry.empty() || entry.find('/') != std::string::npos)
+                    return false;
+                move.entries.push_back(entry);
+                from = mark == std::string::npos ? marks.size() : mark;
             }
-            move.suffix = fields[0];
-            move.entries.assign(fields.begin() + 1, fields.end());
+        } else if (!marks.empty()) {
+            return false;
         }
         moves.push_back(std::move(move));
     }
     return true;
+}
+
+// Writes the new list of a staged folder over its earlier folder (both
+// native, ending with "/") and notes in `move` the earlier listed files to
+// remove. False, with `conflict` naming it, when the earlier folder or a
+// file in it that a new one would replace is not the program's; false with
+// an empty `conflict` when the list could not be written.
+bool listFolder(const std::string& staged, const std::string& earlier, bool earlierFolder, Move& move,
+                std::wstring& conflict)
+{
+    std::vector<std::string> fresh;
+    for (const std::string& entry : namesIn(staged))
+        if (entry != kOutputListName)
+            fresh.push_back(entry);
+    std::vector<std::string> listed;
+    if (earlierFolder && !readListIn(earlier, listed)) {
+        // Not the program's folder: nothing in it is replaced or removed.
+        conflict = fromNativePath(earlier.substr(0, earlier.size() - 1));
+        return false;
+    }
+    for (const std::string& entry : fresh) {
+        struct stat there {};
+        if (earlierFolder && ::lstat((earlier + entry).c_str(), &there) == 0 &&
+            !(contains(listed, entry) && S_ISREG(there.st_mode))) {
+            conflict = fromNativePath(earlier + entry);
+            return false;
+        }
+    }
+    // The earlier listed files still there stay on the list until a later
+    // commit removes them, so that a commit cut short leaves none unlisted.
+    // A folder replaced whole drops them at once.
+    std::vector<std::string> names = fresh;
+    for (const std::string& entry : listed) {
+        if (!move.merge || contains(fresh, entry) || !isRegularFile(earlier + entry))
+            continue;
+        names.push_back(entry);
+        move.entries.push_back(entry);
+    }
+    std::sort(names.begin(), names.end());
+    return writeListIn(staged, names);
 }
 
 } // namespace
@@ -323,6 +448,7 @@ bool StagedOutputs::commit(const std::vector<StagedEntry>& entries)
     if (path().empty())
         return false;
     error_ = 0;
+    conflict_.clear();
     const std::string staging = toNativePath(path());
     const std::string target = toNativePath(target_);
     std::vector<Move> moves;
@@ -338,7 +464,12 @@ bool StagedOutputs::commit(const std::vector<StagedEntry>& entries)
         struct stat staged {}, earlier {};
         if (::lstat((staging + name).c_str(), &staged) != 0)
             return fail(errno);
-        if (::lstat((target + name).c_str(), &earlier) == 0) {
+        Move move{name, e.merge, {}};
+        const bool earlierExists = ::lstat((target + name).c_str(), &earlier) == 0;
+        if (S_ISDIR(staged.st_mode) && !listFolder(staging + name + "/", target + name + "/",
+                                                   earlierExists && S_ISDIR(earlier.st_mode), move, conflict_))
+            return fail(conflict_.empty() ? (errno != 0 ? errno : EIO) : EEXIST);
+        if (earlierExists) {
             if (S_ISDIR(staged.st_mode) != S_ISDIR(earlier.st_mode))
                 return fail(S_ISDIR(earlier.st_mode) ? EISDIR : ENOTDIR);
             if (S_ISREG(earlier.st_mode)) {
@@ -348,21 +479,10 @@ bool StagedOutputs::commit(const std::vector<StagedEntry>& entries)
                     return fail(errno);
                 ::chmod((staging + name).c_str(), earlier.st_mode & 07777);
             }
-            if (S_ISDIR(staged.st_mode) && !e.merge) {
-                for (const std::string& kept : keptEntries(target + name + "/", toNativePath(e.earlierOutputSuffix))) {
-                    struct stat there {};
-                    if (::lstat((staging + name + "/" + kept).c_str(), &there) == 0)
-                        return fail(EEXIST);
-                }
-            }
         }
-        Move move{name, toNativePath(e.earlierOutputSuffix), e.merge, {}};
-        if (e.merge && S_ISDIR(staged.st_mode)) {
-            move.entries = namesIn(staging + name + "/");
-            for (const std::string& entry : move.entries)
-                if (entry.find(kMergeMark) != std::string::npos)
-                    return fail(EINVAL);
-        }
+        for (const std::string& entry : move.entries)
+            if (entry.find(kMergeMark) != std::string::npos)
+                return fail(EINVAL);
         moves.push_back(std::move(move));
     }
     if (!writeList(staging, moves))
@@ -439,6 +559,34 @@ bool stagingCommitBegun(const std::string& stagingFolder)
 {
     struct stat st {};
     return ::lstat((stagingFolder + kListName).c_str(), &st) == 0;
+}
+
+} // namespace vdr::platform
+
+namespace vdr::platform {
+
+bool readOutputList(const std::wstring& folder, std::vector<std::wstring>& names)
+{
+    names.clear();
+    std::vector<std::string> listed;
+    if (!readListIn(withSlash(toNativePath(folder)), listed))
+        return false;
+    for (const std::string& name : listed)
+        names.push_back(fromNativePath(name));
+    return true;
+}
+
+bool removeListedOutputs(const std::wstring& folder)
+{
+    const std::string at = withSlash(toNativePath(folder));
+    std::vector<std::string> listed;
+    if (!readListIn(at, listed))
+        return false;
+    for (const std::string& name : listed)
+        if (isRegularFile(at + name))
+            fileSystem().remove(fromNativePath(at + name));
+    ::unlink((at + kOutputListName).c_str());
+    return true;
 }
 
 } // namespace vdr::platform

@@ -21,21 +21,34 @@
 
 namespace vdr::platform {
 
+// A folder among the outputs keeps the list of the files the program put in
+// it (".korvane-outputs" inside it, written with every commit): only files
+// on that list are ever replaced or removed, whatever they are named, so a
+// folder of the user's that happens to carry an output's name, and any file
+// the user adds to an output folder, stay as they are.
+inline constexpr const char* kOutputListName = ".korvane-outputs";
+
 struct StagedEntry {
     std::wstring name; // a file or a folder directly inside the staging folder
-    // For a folder: the entries of the earlier folder of that name that are
-    // not files whose name ends in this text (ASCII case ignored) are earlier
-    // outputs of nobody and move into the new folder. Empty: none move.
-    std::wstring earlierOutputSuffix;
     // For a folder: where an earlier folder of its name is, its entries move
     // into that one, each replacing the entry of its name there, so that the
     // folder itself is never missing and files of new names appear beside
     // the earlier ones; once every entry of the commit is in place, the
-    // earlier folder's files whose name ends in the suffix and that are none
-    // of the new ones are removed, and its other entries stay. Without an
-    // earlier folder it moves in whole.
+    // earlier folder's listed files that are none of the new ones are
+    // removed. Without it an earlier folder is replaced whole, its entries
+    // that its list does not name moving into the new one. Without an
+    // earlier folder it moves in whole either way.
     bool merge = false;
 };
+
+// The names the folder's own output list holds; false when the folder
+// holds no such list (a folder the program did not make, or one made by a
+// version that kept none).
+bool readOutputList(const std::wstring& folder, std::vector<std::wstring>& names);
+// Removes the files the folder's list names (regular files only, never
+// through a link) and the list itself; every other entry stays. False when
+// the folder holds no list.
+bool removeListedOutputs(const std::wstring& folder);
 
 class StagedOutputs {
 public:
@@ -59,8 +72,15 @@ public:
     // entry whose earlier counterpart is of the other kind (a folder where a
     // file goes or the other way round), or whose earlier folder holds an
     // entry that cannot move into the new one, fails the commit before
-    // anything moves, the staging folder removed. False with error().
+    // anything moves, the staging folder removed. So does an earlier folder
+    // that keeps no output list, or a file in it that a new entry would
+    // replace and that its list does not name: conflict() then names it.
+    // Each folder's new list names its new files and the earlier listed
+    // files still there. False with error().
     bool commit(const std::vector<StagedEntry>& entries);
+    // The earlier folder or file that refused the last commit because the
+    // program did not write it (empty when none did).
+    const std::wstring& conflict() const { return conflict_; }
     // Removes the staging folder with everything in it.
     void discard();
 
@@ -69,6 +89,7 @@ public:
 
 private:
     std::wstring target_;
+    std::wstring conflict_;
     LockedFolder staging_;
     int error_ = 0;
 };

@@ -97,7 +97,8 @@ void RegistrationContext::runOptimisation(const std::vector<int32_t>& set, const
         g.lensFit = p.fitLens;
         groups.push_back(g);
     }
-    MinimizePanoFeaturesTask task(images, pairs, set, fitLens, fitLens, groups, grid);
+    MinimizePanoFeaturesTask task(images, pairs, set, fitLens, fitLens, groups, grid,
+                                  captureRanks.empty() ? nullptr : &captureRanks);
     task.maxTasks = maxTasks;
     LMOptions options;
     options.maxIterations = robust ? 100 : 50;
@@ -128,6 +129,22 @@ void RegistrationContext::runOptimisation(const std::vector<int32_t>& set, const
     quality.meanResidual = r ? sum / static_cast<double>(r) : 0.0;
     for (int32_t k = 0; k < static_cast<int32_t>(set.size()); ++k)
         task.writeBack(k);
+}
+
+void RegistrationContext::rankCaptureOrder(const PairGroup* group)
+{
+    captureRanks.assign(images.size(), -1);
+    if (!group)
+        return;
+    std::vector<int32_t> members = ImageMatch::groupImages(group);
+    for (int32_t i : members)
+        if (i < 0 || size_t(i) >= images.size() || !images[size_t(i)] || images[size_t(i)]->captureOrder < 0)
+            return;
+    std::stable_sort(members.begin(), members.end(), [&](int32_t a, int32_t b) {
+        return images[size_t(a)]->captureOrder < images[size_t(b)]->captureOrder;
+    });
+    for (size_t rank = 0; rank < members.size(); ++rank)
+        captureRanks[size_t(members[rank])] = int32_t(rank);
 }
 
 MatchingImgPair* RegistrationContext::takeStrongestPair(std::vector<MatchingImgPair*>& remaining) const
@@ -568,6 +585,7 @@ void optimizeAlignment(RegistrationContext& context, PairGroup* group, const Pro
         return;
     context.progress = progress;
     context.progressRange = range;
+    context.rankCaptureOrder(group);
     context.savedAngles.assign(context.images.size(), {});
     context.savedLens.assign(context.images.size(), {});
     Incremental run{context, group, imageMatch, false, {}, {}, {}, {}, {}, {}};
@@ -672,6 +690,7 @@ void optimizeGroup(RegistrationContext& context, PairGroup* group, const Progres
         return;
     context.progress = progress;
     context.progressRange = range;
+    context.rankCaptureOrder(group);
     std::vector<MatchingImgPair*> pairs = group->pairs;
     std::vector<int32_t> set = ImageMatch::groupImages(group);
     BatchQuality quality;

@@ -73,6 +73,11 @@ public:
     void saveGeometry(const std::vector<int32_t>& set);
     void restoreGeometry(const std::vector<int32_t>& set);
     void report(double t) const;
+    // captureRanks from the group's images: their places in the capture
+    // order among themselves, so that a picture outside the panorama that
+    // was shot (or is named) between two of its views leaves them
+    // neighbours; all unknown when one of them has no capture order.
+    void rankCaptureOrder(const PairGroup* group);
 
     InputImages& images;
     std::vector<FocalPrior> priors;
@@ -83,6 +88,8 @@ public:
     std::vector<std::array<double, 8>> savedLens;
     // Worker limit of the fits (0: the pool decides); results do not depend on it.
     int32_t maxTasks = 0;
+    // By image index; empty: the loader's capture order.
+    std::vector<int32_t> captureRanks;
 };
 
 // Per pair rmsError = sqrt(sum error^2 / n); answers the overall RMS error

@@ -69,7 +69,7 @@ MinimizePanoFeaturesTask::MinimizePanoFeaturesTask(const InputImages& images,
                                                    const std::vector<MatchingImgPair*>& pairs,
                                                    const std::vector<int32_t>& slots, bool fitLens,
                                                    bool fitViewpoint, const std::vector<LensGroupInfo>& groupInfo,
-                                                   const GridAlign* grid)
+                                                   const GridAlign* grid, const std::vector<int32_t>* captureRanks)
     : grid_(grid && grid->enabled ? grid : nullptr), imageCount_(static_cast<int32_t>(images.size()))
 {
     const int32_t slotCount = static_cast<int32_t>(slots.size());
@@ -173,8 +173,13 @@ MinimizePanoFeaturesTask::MinimizePanoFeaturesTask(const InputImages& images,
         const bool first = pair->stackPair != 0;
         const bool second = pair->gridRestricted != 0;
         double w = first && !second ? 2.0 : 1.0;
-        if (!first && !second && im1 && im2 && im1->captureOrder >= 0 && im2->captureOrder >= 0 &&
-            std::abs(im1->captureOrder - im2->captureOrder) <= 1)
+        auto rankOf = [&](int32_t index, const InputImage* image) {
+            if (captureRanks)
+                return index >= 0 && size_t(index) < captureRanks->size() ? (*captureRanks)[size_t(index)] : -1;
+            return image ? image->captureOrder : -1;
+        };
+        const int32_t rank1 = rankOf(pair->index1, im1), rank2 = rankOf(pair->index2, im2);
+        if (!first && !second && im1 && im2 && rank1 >= 0 && rank2 >= 0 && std::abs(rank1 - rank2) <= 1)
             w = isFisheye(kind1) ? 3.0 : 1.7;
         for (const ControlPoint& cp : pair->controlPoints) {
             ControlPointTerm t;

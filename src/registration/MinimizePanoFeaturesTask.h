@@ -97,9 +97,13 @@ public:
     // adds no residuals. Image sizes are those of each image's full-size
     // image, the unit of the control points. An enabled grid bounds the
     // angles of its images and weighs residuals by their grid consistency.
+    // captureRanks: each image's place (by image index, -1 unknown) in the
+    // capture order of the panorama's own images, which decides the pairs
+    // shot one after the other; without it, the loader's capture order.
     MinimizePanoFeaturesTask(const InputImages& images, const std::vector<MatchingImgPair*>& pairs,
                              const std::vector<int32_t>& slots, bool fitLens, bool fitViewpoint,
-                             const std::vector<LensGroupInfo>& groups, const GridAlign* grid);
+                             const std::vector<LensGroupInfo>& groups, const GridAlign* grid,
+                             const std::vector<int32_t>* captureRanks = nullptr);
     ~MinimizePanoFeaturesTask() override;
 
     int32_t residualStructure(std::vector<std::pair<int32_t, int32_t>>& runs, int32_t parameter,

@@ -66,7 +66,7 @@ double exposureFactor(const ExposureSettings& settings, const KvRegistration::Ex
     const double a = settings.levelsEnabled ? share * settings.autoExposureFactor + (1.0 - share) : 1.0;
     const double g = std::pow(2.0, -0.0125 * settings.exposureSlider);
     const double c = correction ? correction->exposureScale : 1.0;
-    const double d = settings.perImageExposure ? settings.perImageStrength : 0.0;
+    const double d = perImageExposureStrength(settings);
     const double e = exposureTableValid && correction ? correction->exposure : 1.0;
     return (e * d + 1.0 - d) * c * a * g;
 }
@@ -300,47 +300,105 @@ void exposureLUT8Global(uint8_t out[256], double factor)
         out[v] = roundedByte(globalResponse(std::min(std::max(globalLinearize(v / 255.0) / factor, 0.0), 1.0)) * 255.0);
 }
 
+namespace {
+
+// The mean level 0..255 of a grey histogram whose linear values are
+// divided by `ratio` on the panorama-wide curves.
+double reexposedMean(const uint32_t counts[256], uint64_t pixelCount, double ratio)
+{
+    if (pixelCount == 0)
+        return 0.0;
+    double sum = 0.0;
+    for (int v = 0; v < 256; ++v)
+        if (counts[v])
+            sum += double(counts[v]) * globalResponse(std::max(globalLinearize(v / 255.0) / ratio, 0.0)) * 255.0;
+    return sum / double(pixelCount);
+}
+
+// The ratio, within 1/4 .. 4, by which the right histogram's linear values
+// are divided so that its mean meets `target`: the mean falls as the ratio
+// grows, so halving the interval finds it to a small fraction of a level.
+double matchingRatio(const HistogramChannel& right, uint64_t pixelCount, double target)
+{
+    double low = -2.0, high = 2.0; // log2 of the ratio
+    for (int i = 0; i < 40; ++i) {
+        const double mid = 0.5 * (low + high);
+        if (reexposedMean(right.counts, pixelCount, std::exp2(mid)) > target)
+            low = mid;
+        else
+            high = mid;
+    }
+    return std::exp2(0.5 * (low + high));
+}
+
+} // namespace
+
+double overlapExposureRatio(const OverlapHistogramPair& pair, int64_t needed)
+{
+    ensureResponseCurves();
+    if (static_cast<int64_t>(pair.right.pixelCount) < needed || pair.left.pixelCount == 0 ||
+        pair.right.pixelCount == 0)
+        return 0.0;
+    const double target = histogramMean(pair.left.grey.counts, pair.left.pixelCount);
+    return matchingRatio(pair.right.grey, pair.right.pixelCount, target);
+}
+
+void exposureLUT16Global(uint16_t* out, double factor)
+{
+    ensureResponseCurves();
+    for (int32_t v = 0; v < 65536; ++v) {
+        const double t = std::min(std::max(globalLinearize(v / 65535.0) * factor, 0.0), 1.0);
+        out[v] = static_cast<uint16_t>(std::clamp(globalResponse(t) * 65535.0 + 0.5, 0.0, 65535.0));
+    }
+}
+
 bool matchNeighbourExposures(const ExposureSettings& settings, const std::vector<InputImage*>& images,
                              const std::vector<const OverlapHistogramPair*>& pairs)
 {
     ensureResponseCurves();
-    size_t count = pairs.size();
-    // The last record of a full circle joins the last image to the first.
-    if (settings.fullCircle && count > 0)
-        --count;
-    for (size_t k = 0; k < count && k + 1 < images.size(); ++k) {
+    const size_t n = std::min(images.size(), pairs.size() + 1);
+    if (n < 2)
+        return true;
+    // Each pair tells by how much the right image's exposure lies above the
+    // left one's: the ratio of their linear values in the overlap, measured
+    // on the images as they were shot (log2). A pair whose overlap is under
+    // a twentieth of the right image tells nothing.
+    std::vector<double> step(n - 1, 0.0);
+    std::vector<bool> linked(n - 1, false);
+    for (size_t k = 0; k + 1 < n; ++k) {
         const OverlapHistogramPair* pair = pairs[k];
-        const RowImage a = rowImage(images[k]);
         const RowImage b = rowImage(images[k + 1]);
         if (!pair || !b.correction || !b.state)
             continue;
-        HistogramChannel left = pair->left.grey;
-        HistogramChannel right = pair->right.grey;
-        if (a.state && a.state->exposureTableValid)
-            remapHistogram(a.state->exposureTable, left.counts);
-        if (b.state->exposureTableValid)
-            remapHistogram(b.state->exposureTable, right.counts);
-        const double meanA = histogramMean(left.counts, pair->left.pixelCount);
         // 64-bit: a product of two large sides must not wrap.
-        const int64_t needed = static_cast<int64_t>(b.width) * b.height / 20;
-        if (static_cast<int64_t>(pair->right.pixelCount) < needed)
+        const double ratio = overlapExposureRatio(*pair, static_cast<int64_t>(b.width) * b.height / 20);
+        if (!(ratio > 0.0))
             continue;
-        double bestDiff = 1000000.0;
-        double bestRatio = 1.0;
-        for (int i = 0; i < 80; ++i) {
-            const double ratio = 1.0 / std::exp2(0.05 * i - 2.0);
-            uint8_t lut[256];
-            exposureLUT8Global(lut, ratio);
-            HistogramChannel trial = right;
-            remapHistogram(lut, trial.counts);
-            const double meanB = histogramMean(trial.counts, pair->right.pixelCount);
-            const double diff = std::abs(std::trunc(meanB - meanA));
-            if (diff < bestDiff) {
-                bestDiff = diff;
-                bestRatio = ratio;
-            }
+        step[k] = std::log2(ratio);
+        linked[k] = true;
+    }
+    // The exposures follow the steps from the first image on, each run of
+    // linked pairs from its first image. A full circle's last image is the
+    // first one again: the steps of a closed ring add up to nothing, and
+    // what they miss (each step's small error, summed round the ring) is
+    // shared out over all of them rather than left as one step in the sky
+    // between the last image and the first.
+    const bool closed =
+        settings.fullCircle && std::all_of(linked.begin(), linked.end(), [](bool l) { return l; });
+    double miss = 0.0;
+    if (closed)
+        for (double d : step)
+            miss += d;
+    const double share = closed ? miss / double(n - 1) : 0.0;
+    double exposure = 0.0;
+    for (size_t k = 0; k + 1 < n; ++k) {
+        const RowImage b = rowImage(images[k + 1]);
+        if (!linked[k] || (settings.fullCircle && !closed && k + 2 == n)) {
+            exposure = 0.0;
+            continue;
         }
-        b.correction->exposure = static_cast<float>(0.92 * bestRatio + 0.08);
+        exposure += step[k] - share;
+        b.correction->exposure = static_cast<float>(std::exp2(exposure));
         buildExposureTableOf(b);
         b.state->exposureTableValid = true;
     }

@@ -46,6 +46,13 @@ struct LevelsRange {
     double scale = 1.0;
 };
 
+// How much of each image's own exposure the render applies: the per-image
+// strength, 0 without per-image exposures.
+inline double perImageExposureStrength(const ExposureSettings& settings)
+{
+    return settings.perImageExposure ? settings.perImageStrength : 0.0;
+}
+
 // Levels clamped (black 0..254, white 1..255) and mixed by the percentage;
 // without levels the full range.
 LevelsRange levelsRange(const ExposureSettings& settings);
@@ -104,6 +111,14 @@ void buildLevelsLUT16(const ExposureSettings& settings, InputImage& image, uint1
 void buildExposureTable8(InputImage& image);
 // A re-exposure table by `factor` on the panorama-wide curves.
 void exposureLUT8Global(uint8_t out[256], double factor);
+// How much brighter the right image shows the overlap than the left one:
+// the ratio of their linear values on the panorama-wide curves that makes
+// the means of the pair's histograms agree (1/4 .. 4); 0 when the right
+// histogram holds fewer than `needed` pixels or the left one none.
+double overlapExposureRatio(const OverlapHistogramPair& pair, int64_t needed);
+// A re-exposure table of 65,536 entries by `factor` on the panorama-wide
+// curves (linear values multiplied by it, clipped at white).
+void exposureLUT16Global(uint16_t* out, double factor);
 // Matches each image's exposure to its left neighbour's by the brightness
 // of their overlap, in row order; a pair whose overlap is under a twentieth
 // of the right image changes nothing. pairs[k] joins images k and k + 1

@@ -30,6 +30,7 @@
 #include "io/DocumentModeController.h"
 #include "io/ImagePluginHost.h"
 #include "io/OutputGuard.h"
+#include "io/ProjectPaths.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
 #include "io/ProjectDocument.h"
@@ -42,6 +43,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Locale.h"
 #include "platform/ReplacingFile.h"
+#include "ui/CommandLineValues.h"
 #include "ui/CommandScopes.h"
 #include "ui/CoreTexts.h"
 #include "ui/CustomEvents.h"
@@ -123,14 +125,13 @@ void printUsage(const QString& program)
 // Why an argument had no effect. Unrecognised options are ignored, as are
 // the arguments a mode has no use for; each is named, so that a photograph
 // whose name begins with "-" or a mistyped option is not lost unnoticed.
-enum class Ignored { unknownOption, valueMissing, imageListOnly, furtherFile, afterParameterFile, helpNotFirst };
+enum class Ignored { unknownOption, imageListOnly, furtherFile, afterParameterFile, helpNotFirst };
 
 void noteIgnored(const QString& argument, Ignored why)
 {
     static const char* const kTexts[] = {
         QT_TRANSLATE_NOOP("CommandLine", "%1: keine Option des Programms, nicht beachtet (eine Datei, deren Name "
                                          "mit \"-\" beginnt, als ./%1 angeben)"),
-        QT_TRANSLATE_NOOP("CommandLine", "%1: nicht beachtet, der Wert, der darauf folgen muss, fehlt"),
         QT_TRANSLATE_NOOP("CommandLine", "%1: gilt nur für eine Liste von Einzelbildern, mit einem Projekt nicht "
                                          "beachtet"),
         QT_TRANSLATE_NOOP("CommandLine", "%1: nicht beachtet, mit einem Projekt wird keine weitere Datei geöffnet"),
@@ -141,15 +142,12 @@ void noteIgnored(const QString& argument, Ignored why)
     toErrorStream(QCoreApplication::translate("CommandLine", kTexts[int(why)]).arg(argument) + QLatin1Char('\n'));
 }
 
-// Names a -p option that is none of the table's (its third letter counts),
-// or one whose value would lie beyond the last argument.
+// Names a -p option that is none of the table's (its third letter counts).
 void notePanoramaOption(const QStringList& arguments, int index)
 {
     const QString& option = arguments[index];
     if (option.size() < 3 || !QStringLiteral("ARflqiasFhE").contains(option[2]))
         noteIgnored(option, Ignored::unknownOption);
-    else if (QStringLiteral("flqis").contains(option[2]) && index + 1 >= arguments.size())
-        noteIgnored(option, Ignored::valueMissing);
 }
 
 // The two console texts, then the line naming what failed.
@@ -253,6 +251,11 @@ std::wstring refusalText(OutputRefusal refusal, const std::wstring& path, Output
                                                 : std::wstring(L": exists and is no image of the project's format"
                                                                L" that this program wrote before")) +
                L"; an output the project stores replaces no other file";
+    case OutputRefusal::link:
+        return path + L": a symbolic link; an output the project stores is never written through one";
+    case OutputRefusal::otherProject:
+        return path + L": an output this program wrote for another project; an output the project stores "
+                      L"replaces only the project's own";
     }
     return {};
 }
@@ -527,7 +530,7 @@ bool writeProjectOutputs(MDIChildWin& window, const ParsedLine& line)
     const double heading = geotag && geotag->directionValid ? geotag->direction : 0.0;
     const std::string xmp = buildXmpPacket(appSettings.photoSphereXmp, panorama.outputProjection(), image->getWidth(),
                                            image->getHeight(), extent, heading);
-    InputImage* first = panorama.images.empty() ? nullptr : panorama.images[0];
+    InputImage* first = panorama.metadataImage();
     ExifData* exif = first && appSettings.exportFormats.keepExif && outputs.keepExif ? first->metadata.exif.get()
                                                                                      : nullptr;
     ImagePluginHost* host = imagePluginHost();
@@ -550,7 +553,7 @@ bool writeProjectOutputs(MDIChildWin& window, const ParsedLine& line)
         clearSwapFailure();
         if (!host || !host->save(image, exif, double(outputs.resolution), out.path, out.format, xmp.c_str(),
                                  out.pixelType, out.colorSpace, panorama.colorManagement.get(), &panorama.tonemap,
-                                 true, false)) {
+                                 true, false, &panorama.options->projectId)) {
             reportSaveFailure(writeFailureText(out.path));
             return false;
         }
@@ -584,6 +587,13 @@ bool chooseProjectOutputs(ProjectDocument& document, const std::wstring& project
         outputs.hdrImagePath.clear();
         outputs.html5Path = line.options.html5OutputPath;
     }
+    // A stored output outside the project's folder is written (a project of
+    // the user's often keeps its panoramas elsewhere), but said first.
+    if (!named)
+        for (const std::wstring* stored : {&outputs.imagePath, &outputs.hdrImagePath, &outputs.html5Path})
+            if (outsideProjectFolder(*stored, projectFile))
+                toErrorStream(QString::fromStdWString(outsideProjectFolderNote(*stored, projectFile)) +
+                              QLatin1Char('\n'));
     const OutputGuard guard(*document.panorama, projectFile);
     if (!outputsAllowed(guard,
                         {{outputs.imagePath, OutputKind::image, outputs.ldrFormat},
@@ -607,6 +617,7 @@ bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& proj
 
     ParsedLine line;
     bool projectSeen = false;
+    bool valuesAccepted = true;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         if (!a.startsWith(QLatin1Char('-'))) {
@@ -617,13 +628,15 @@ bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& proj
                 noteIgnored(a, Ignored::furtherFile);
             continue;
         }
+        if (!commandLineValueAccepted(arguments, i, true))
+            valuesAccepted = false;
         if (a == QLatin1String("-x")) {
             line.quit = true;
         } else if (a.startsWith(QLatin1String("-p"))) {
             notePanoramaOption(arguments, i);
             parsePanoramaOption(line.options, a, arguments, i);
         } else if (a == QLatin1String("-i")) {
-            if (i + 1 < arguments.size()) {
+            if (commandLineValueFollows(arguments, i, false)) {
                 noteIgnored(a + QLatin1Char(' ') + arguments[i + 1], Ignored::imageListOnly);
                 ++i;
             } else {
@@ -634,7 +647,7 @@ bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& proj
             noteIgnored(a, Ignored::imageListOnly);
         } else if (a.startsWith(QLatin1String("-o"))) {
             line.outputSeen = true;
-            if (i + 1 < arguments.size()) {
+            if (commandLineValueFollows(arguments, i, false)) {
                 ++i;
                 // The project named once more is never an output.
                 if (arguments[i] != projectArgument) {
@@ -645,6 +658,11 @@ bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& proj
         } else {
             noteIgnored(a, isHelpRequest(arguments, i) ? Ignored::helpNotFirst : Ignored::unknownOption);
         }
+    }
+    // A value the line got wrong is said before the project opens.
+    if (!valuesAccepted) {
+        failed = true;
+        return line.quit;
     }
     // The project file is known before it opens, its photographs after.
     if (!outputsWritable({&line.options.imageOutputPath, &line.options.html5OutputPath}) ||
@@ -717,12 +735,15 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
 {
     ParsedLine line;
     int parameterFiles = 0;
+    bool valuesAccepted = true;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString a = arguments[i];
         if (!a.startsWith(QLatin1Char('-'))) {
             line.images.push_back(a.toStdWString());
             continue;
         }
+        if (!commandLineValueAccepted(arguments, i, false))
+            valuesAccepted = false;
         if (a == QLatin1String("-mm")) {
             line.startMode = 2;
         } else if (a == QLatin1String("-ms")) {
@@ -735,15 +756,11 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
             notePanoramaOption(arguments, i);
             parsePanoramaOption(line.options, a, arguments, i);
         } else if (a == QLatin1String("-i")) {
-            if (i + 1 < arguments.size())
+            if (commandLineValueFollows(arguments, i, false))
                 line.initialFolder = arguments[++i].toStdWString();
-            else
-                noteIgnored(a, Ignored::valueMissing);
         } else if (a == QLatin1String("-P")) {
-            if (i + 1 >= arguments.size()) {
-                noteIgnored(a, Ignored::valueMissing);
+            if (!commandLineValueFollows(arguments, i, false))
                 continue;
-            }
             const QString path = arguments[i + 1];
             QStringList words;
             int error = 0;
@@ -767,14 +784,17 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
             arguments = words;
             i = -1;
         } else if (a.startsWith(QLatin1String("-o"))) {
-            if (i + 1 < arguments.size())
+            if (commandLineValueFollows(arguments, i, false))
                 (a == QLatin1String("-oi") ? line.options.html5OutputPath : line.options.imageOutputPath) =
                     arguments[++i].toStdWString();
-            else
-                noteIgnored(a, Ignored::valueMissing);
         } else {
             noteIgnored(a, isHelpRequest(arguments, i) ? Ignored::helpNotFirst : Ignored::unknownOption);
         }
+    }
+    // A value the line got wrong is said before anything is loaded.
+    if (!valuesAccepted) {
+        failed = true;
+        return line.quit;
     }
     const std::wstring base = line.initialFolder.empty() ? std::wstring() : resolvedPath(line.initialFolder, {});
     for (std::wstring& image : line.images)
@@ -921,7 +941,7 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
                 outputs.ldrColorSpace = 11;
                 outputs.hdrColorSpace = 0;
                 outputs.keepExif = appSettings.exportFormats.keepExif;
-                InputImage* first = panorama->images[0];
+                InputImage* first = panorama->metadataImage();
                 outputs.resolution = outputs.keepExif && first ? int32_t(first->metadata.resolution) : 300;
                 document.outputSettings.assign(outputs);
                 ExifData* exif = outputs.keepExif && first ? first->metadata.exif.get() : nullptr;
@@ -993,7 +1013,8 @@ void parsePanoramaOption(CommandLineOptions& options, const QString& option, con
 {
     if (option.size() < 3)
         return;
-    const bool hasValue = index + 1 < arguments.size();
+    // A following option is no value, a negative number is one.
+    const bool hasValue = commandLineValueFollows(arguments, index, option[2] != QLatin1Char('i'));
     const QString value = hasValue ? arguments[index + 1] : QString();
     switch (option[2].unicode()) {
     case 'A':

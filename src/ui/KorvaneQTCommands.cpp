@@ -326,7 +326,7 @@ void KorvaneQT::showPreferences(int page)
         }
         w->invalidateView(6);
         if (pano && pano->metadata)
-            pano->metadata->readCamera(pano->images.empty() ? nullptr : pano->images[0]->metadata.exif.get());
+            pano->metadata->readCamera(pano->images.cameraExif());
     }
     if (thumbnailWidget)
         thumbnailWidget->renderThumbnail();

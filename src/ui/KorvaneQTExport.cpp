@@ -215,7 +215,7 @@ void KorvaneQT::on_actionSaveAsImage_triggered()
     SaveAsImageDialog& dialog = *saveAsImageDialog;
     dialog.setOutputPath(proposal, folder);
     dialog.setPresetPath(outputs.imagePath, outputs.hdrImagePath);
-    InputImage* first = pano->images.empty() ? nullptr : pano->images.front();
+    InputImage* first = pano->metadataImage();
     const PanoImage* firstSource = first ? (first->image ? first->image.get() : first->workImage.get()) : nullptr;
     dialog.setSourceImage(result, pano, int32_t(result->pixelType), first ? &first->metadata : nullptr, outputs,
                           outputs.hdrImagePath.empty() ? tSaveDialogInitState::imageFormatUnfit
@@ -291,7 +291,8 @@ void KorvaneQT::on_actionSaveAsImage_triggered()
             const bool written =
                 host && host->save(result, outputs.keepExif ? exif : nullptr, double(outputs.resolution), out.path,
                                    out.format, xmp.empty() ? nullptr : xmp.c_str(), out.pixelType, out.colorSpace,
-                                   pano->colorManagement.get(), &pano->tonemap, false, true);
+                                   pano->colorManagement.get(), &pano->tonemap, false, true,
+                                   &pano->options->projectId);
             if (written) {
                 out.lastFormat = out.format;
                 if (!outputs.equals(before))

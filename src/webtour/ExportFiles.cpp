@@ -533,8 +533,10 @@ void reportFailure(const vdr::ExportParams& params, const std::wstring& path, in
 // the earlier ones only when every one was written: a failed, cancelled or
 // killed export leaves the earlier export as it was (and the next export
 // into the folder removes what a killed one left). Only the export's own
-// entries move; every other file of the folder stays.
-bool writeStaged(const std::wstring& folder, const OutputNames& names, const vdr::ExportParams& params)
+// entries move; every other file of the folder stays. 0 when written, 3
+// when a file of someone else's stood where a new one goes (its path in
+// the failure text), 2 for any other failure.
+int writeStaged(const std::wstring& folder, const OutputNames& names, const vdr::ExportParams& params)
 {
     EntryState& state = entryState();
     state.writeError = 0;
@@ -542,7 +544,7 @@ bool writeStaged(const std::wstring& folder, const OutputNames& names, const vdr
     vdr::platform::StagedOutputs staged;
     if (!staged.open(folder, withoutExtension(names.page))) {
         reportFailure(params, folder + names.page, staged.error());
-        return false;
+        return 2;
     }
     state.stagingFolder = staged.path();
     state.stagedFor = folder;
@@ -558,7 +560,7 @@ bool writeStaged(const std::wstring& folder, const OutputNames& names, const vdr
                                                                       : 0;
         staged.discard();
         reportFailure(params, folder + names.page, error, state.failureReason);
-        return false;
+        return 2;
     }
     // No moment of the commit shows a page that is not whole. The new
     // tiles, named apart from the earlier ones (tileGenerationFor), join the
@@ -576,21 +578,27 @@ bool writeStaged(const std::wstring& folder, const OutputNames& names, const vdr
         else if (name == names.params)
             hasParams = true;
         else if (name != names.page)
-            entries.push_back({name, L""});
+            entries.push_back({name});
     }
-    if (hasTiles) {
-        vdr::platform::StagedEntry entry{tiles, L".jpg"};
-        entry.merge = true;
-        entries.insert(entries.begin(), entry);
-    }
+    // The earlier tile folder keeps its list of what exports wrote there:
+    // only those files are replaced or removed.
+    if (hasTiles)
+        entries.insert(entries.begin(), vdr::platform::StagedEntry{tiles, true});
     if (hasParams)
-        entries.push_back({names.params, L""});
-    entries.push_back({names.page, L""});
+        entries.push_back({names.params});
+    entries.push_back({names.page});
     if (!staged.commit(entries)) {
+        if (!staged.conflict().empty()) {
+            // A file of the user's where a new one would go: refused by name,
+            // as the check before the export refuses one.
+            if (params.failureOut)
+                vdr::copyExportPath(params.failureOut, staged.conflict());
+            return 3;
+        }
         reportFailure(params, folder + names.page, staged.error());
-        return false;
+        return 2;
     }
-    return true;
+    return 0;
 }
 
 } // namespace
@@ -654,8 +662,8 @@ int32_t writeExportFiles()
     }
     if (state.view.hfov == 0.0)
         state.view = defaultStartView();
-    if (!writeStaged(folder, names, params))
-        return 2;
+    if (const int staged = writeStaged(folder, names, params); staged != 0)
+        return staged;
 
     const std::wstring page = folder + names.page;
     if (params.pagePathOut)

@@ -7,7 +7,6 @@
 #include <functional>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 
 #include "io/HotspotEntry.h"
 #include "platform/FileSystem.h"
+#include "platform/StagedOutputs.h"
 #include "webtour/AppletSettings.h"
 #include "webtour/ControlTables.h"
 #include "webtour/Entry.h"
@@ -125,41 +125,6 @@ bool isOwnViewerScript(const std::wstring& path, const std::wstring& installed)
     return line != std::string::npos && head.compare(0, line + 1, own, 0, line + 1) == 0;
 }
 
-// The tile folder of an earlier export of the page: a real folder whose
-// JPEG files (the ones an export replaces and clears) are all the export's,
-// named after the page's base name or its other generation's (base + "-2",
-// which exports take in turn). Other files there are never touched.
-bool isOwnTileFolder(const std::wstring& folder, const std::wstring& baseName)
-{
-    DIR* dir = ::opendir(native(folder).c_str());
-    if (!dir)
-        return false;
-    const std::string prefix = native(baseName) + "_";
-    const std::string otherPrefix = native(baseName) + "-2_";
-    bool own = true;
-    while (own) {
-        const dirent* e = ::readdir(dir);
-        if (!e)
-            break;
-        const std::string name = e->d_name;
-        if (name == "." || name == "..")
-            continue;
-        std::string suffix = name.size() < 4 ? std::string() : name.substr(name.size() - 4);
-        std::transform(suffix.begin(), suffix.end(), suffix.begin(),
-                       [](unsigned char c) { return char(std::tolower(c)); });
-        if (suffix != ".jpg")
-            continue;
-        struct stat info;
-        const std::string path = native(folder) + "/" + name;
-        const auto named = [&name](const std::string& start) {
-            return name.size() > start.size() + 4 && name.compare(0, start.size(), start) == 0;
-        };
-        own = ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (named(prefix) || named(otherPrefix));
-    }
-    ::closedir(dir);
-    return own;
-}
-
 } // namespace ownership
 
 using ownership::Entry;
@@ -247,10 +212,13 @@ std::wstring foreignExportEntry(const std::wstring& folder, const OutputNames& n
         if (at != Entry::missing && (at != Entry::file || !check.own(check.path)))
             return check.path;
     }
+    // The tile folder of an earlier export keeps the list of the files
+    // exports wrote into it; a folder without one is the user's, whatever
+    // its files are named.
     const std::wstring tiles = tilesFolderName(folder, names.params);
     const Entry at = ownership::entryAt(tiles);
-    const std::wstring base = withoutExtension(fileNameOf(names.params));
-    if (at != Entry::missing && (at != Entry::folder || !ownership::isOwnTileFolder(tiles, base)))
+    std::vector<std::wstring> listed;
+    if (at != Entry::missing && (at != Entry::folder || !vdr::platform::readOutputList(tiles, listed)))
         return tiles;
     return {};
 }

@@ -41,7 +41,6 @@ TEST_F(PanoramaOptionsTest, NewOptionsHoldTheirConstructionValues)
     EXPECT_EQ(static_cast<uint8_t>(o.workMegapixels), 255) << "what the project header stores";
     EXPECT_EQ(hexOf(rawBytes(o.layout)), hexOf(bytesOf(kResetLayout)));
     EXPECT_EQ(o.loadedVersion, 0);
-    EXPECT_EQ(o.previewScale, 1.0);
     EXPECT_EQ(o.workScale, 1.0);
     EXPECT_TRUE(o.viewerSettings.empty());
     EXPECT_TRUE(o.viewerStartView.empty());
@@ -110,7 +109,6 @@ TEST_F(PanoramaOptionsTest, ResetKeepsWhatTheDocumentAndTheFileOwn)
     o.carriedValuesA[1] = 2.5;
     o.carriedValuesB[8] = -1.0;
     o.loadedVersion = 47;
-    o.previewScale = 0.25;
     o.workScale = 0.5;
     o.layout.fullCircle = 1;
     o.layout.layoutFlagB = 1;
@@ -137,7 +135,6 @@ TEST_F(PanoramaOptionsTest, ResetKeepsWhatTheDocumentAndTheFileOwn)
         EXPECT_EQ(o.carriedValuesA[1], 2.5);
         EXPECT_EQ(o.carriedValuesB[8], -1.0);
         EXPECT_EQ(o.loadedVersion, 47);
-        EXPECT_EQ(o.previewScale, 0.25);
         EXPECT_EQ(o.workScale, 0.5);
         EXPECT_EQ(o.layout.fullCircle, 1);
         EXPECT_EQ(o.layout.layoutFlagB, 1);

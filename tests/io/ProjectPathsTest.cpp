@@ -44,6 +44,22 @@ TEST(CompleteImagePaths, CompletesRelativePathsOnly)
                                                  L"D:\\x\\IMG_1.JPG", L""}));
 }
 
+// A stored output path is the project's: relative ones (also with "\")
+// below the project file's folder, absolute ones as they are.
+TEST(StoredOutputPath, RelativePathsLieBelowTheProjectsFolder)
+{
+    const struct {
+        const wchar_t* stored;
+        const wchar_t* meant;
+    } cases[] = {
+        {L"pano.jpg", L"/proj/pano.jpg"},         {L"out/pano.jpg", L"/proj/out/pano.jpg"},
+        {L"out\\pano.jpg", L"/proj/out/pano.jpg"}, {L"../pano.jpg", L"/proj/../pano.jpg"},
+        {L"/else/pano.jpg", L"/else/pano.jpg"},   {L"", L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vdr::storedOutputPath(c.stored, L"/proj/trip.krv"), c.meant) << toNativePath(c.stored);
+}
+
 // A scratch tree: <root>/proj/IMG_1.JPG, <root>/moved/IMG_2.JPG,
 // <root>/moved/IMG_3.JPG, <root>/empty/ and the folder <root>/proj/dir.JPG.
 class ProjectFiles : public ::testing::Test {
@@ -85,6 +101,25 @@ protected:
     static inline std::vector<std::wstring> answers;
     static inline std::vector<std::wstring> asked;
 };
+
+// Where a stored output lands, links and ".." resolved, decides whether it
+// leaves the project's folder.
+TEST_F(ProjectFiles, AnOutputOutsideTheProjectsFolderIsKnownWhereverItLands)
+{
+    std::filesystem::create_symlink(toNativePath(root + L"moved"), toNativePath(root + L"proj/link"));
+    const std::wstring project = root + L"proj/trip.krv";
+    const struct {
+        const wchar_t* path; // below root
+        bool outside;
+    } cases[] = {
+        {L"proj/pano.jpg", false},          {L"proj/dir.JPG/pano.jpg", false}, {L"proj/new/pano.jpg", false},
+        {L"proj/../moved/pano.jpg", true},  {L"moved/pano.jpg", true},         {L"proj/link/pano.jpg", true},
+        {L"proj/link/../proj/a.jpg", false}, {L"projects/pano.jpg", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vdr::outsideProjectFolder(root + c.path, project), c.outside) << toNativePath(c.path);
+    EXPECT_FALSE(vdr::outsideProjectFolder(L"", project));
+}
 
 TEST_F(ProjectFiles, FileExistsOnlyForRegularReadableFiles)
 {

@@ -4,6 +4,7 @@
 // carries are back. The single-row stitch and the re-render are the test's
 // (they only set the stage the real ones reach).
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "app/CoreUiCallbacks.h"
 #include "io/OlderHotspotRecords.h"
 #include "io/ProjectDocument.h"
+#include "io/ProjectFormat.h"
 #include "io/ProjectPaths.h"
 #include "io/ProjectReader.h"
 #include "io/ProjectWriter.h"
@@ -426,6 +428,52 @@ TEST_F(ProjectRoundTrip, HotspotsOfUnrenderedAndUneditedProjects)
             EXPECT_EQ(loaded->panorama->hotspots->items[0]->x, 0.2);
             // No result was stored, so nothing was rendered.
             EXPECT_EQ(renders, 0);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The project's identity: a project gets a random one when first saved,
+// keeps it through a load and the next save (both body layouts), and a file
+// of an earlier writer, whose format block holds zeros there, reads as the
+// identity of where it lies, the same on every load.
+TEST_F(ProjectRoundTrip, AProjectKeepsItsIdentity)
+{
+    for (int32_t kind : {0, 2}) {
+        SCOPED_TRACE(kind);
+        auto doc = document(kind, 2);
+        ASSERT_TRUE(vdr::isNoProjectId(doc->options.projectId));
+        auto loaded = roundTrip(*doc);
+        ASSERT_EQ(code, 0);
+        EXPECT_FALSE(vdr::isNoProjectId(doc->options.projectId)) << "given on the first save";
+        EXPECT_EQ(loaded->options.projectId, doc->options.projectId);
+        expectSameFiles();
+        const std::array<uint8_t, 16> stored = doc->options.projectId;
+        EXPECT_EQ(firstBytes.compare(16 + vdr::kProjectIdOffset, 16, reinterpret_cast<const char*>(stored.data()), 16),
+                  0)
+            << "the format block's last bytes";
+        auto other = document(kind, 2);
+        ASSERT_TRUE(vdr::saveProject(folder + L"other.krv", other.get()));
+        EXPECT_NE(other->options.projectId, stored) << "each project its own";
+
+        // An earlier writer's file: the same bytes with zeros there.
+        std::string earlier = firstBytes;
+        earlier.replace(16 + vdr::kProjectIdOffset, 16, 16, '\0');
+        const std::wstring path = folder + L"earlier.krv";
+        std::ofstream(vdr::platform::toNativePath(path), std::ios::binary) << earlier;
+        std::array<uint8_t, 16> first{};
+        for (int load = 0; load < 2; ++load) {
+            auto again = std::make_unique<ProjectDocument>(L"again", 0, kind, nullptr);
+            int level = -1;
+            ASSERT_EQ(vdr::loadProject(path, again.get(), level, nullptr, {}, true), 0);
+            EXPECT_FALSE(vdr::isNoProjectId(again->options.projectId));
+            EXPECT_NE(again->options.projectId, stored);
+            if (load == 0)
+                first = again->options.projectId;
+            EXPECT_EQ(again->options.projectId, first) << "the same file, the same project";
         }
     }
 }

@@ -21,6 +21,7 @@
 #include "io/JpegTileWriter.h"
 #include "io/TiledExport.h"
 #include "io/TiledExportTestSupport.h"
+#include "platform/StagedOutputs.h"
 #include "support/StreamImageTestSupport.h"
 #include "support/TestEnvironment.h"
 
@@ -127,14 +128,20 @@ TEST(TiledExportPlan, PercentInTheBaseNameIsLiteral)
     EXPECT_EQ(p.viewerName(3, L""), L"50%_off%d%ls_t_3_%y_%x.jpg");
 }
 
-TEST_F(TiledExport, ClearTileFolderDeletesJpegFilesOfAnyCase)
+// Only the files the folder's own list names go, whatever the others are
+// named; a folder without a list loses nothing.
+TEST_F(TiledExport, ClearTileFolderDeletesOnlyTheListedFiles)
 {
     const std::wstring folder = freshFolder(L"clear");
+    const std::string at = vdr::platform::toNativePath(folder) + "/";
     for (const char* name : {"a.jpg", "b.JPG", "c.png"})
-        std::ofstream(vdr::platform::toNativePath(folder) + "/" + name) << "x";
+        std::ofstream(at + name) << "x";
     QDir().mkpath(QString::fromStdWString(folder + L"/d.jpg"));
     vdr::clearTileFolder(folder);
-    EXPECT_EQ(entries(folder), (std::vector<std::string>{"c.png", "d.jpg"}));
+    EXPECT_EQ(entries(folder), (std::vector<std::string>{"a.jpg", "b.JPG", "c.png", "d.jpg"}));
+    std::ofstream(at + ".korvane-outputs") << std::string("Korvane output list 1\na.jpg\0c.png\0d.jpg\0", 40);
+    vdr::clearTileFolder(folder);
+    EXPECT_EQ(entries(folder), (std::vector<std::string>{"b.JPG", "d.jpg"}));
     vdr::clearTileFolder(folder + L"/missing"); // no folder, no error
 }
 
@@ -315,6 +322,14 @@ TEST_F(TiledExport, FlatExportOfThePartsExample)
                 expected.push_back("pano_t_" + std::to_string(level) + "_" + std::to_string(r) + "_" +
                                    std::to_string(c) + ".jpg");
     std::sort(expected.begin(), expected.end());
+    // The folder's own list names every file the export wrote.
+    std::vector<std::wstring> listed;
+    ASSERT_TRUE(vdr::platform::readOutputList(tiles, listed));
+    std::vector<std::wstring> wide;
+    for (const std::string& name : expected)
+        wide.push_back(vdr::platform::fromNativePath(name));
+    EXPECT_EQ(listed, wide);
+    expected.insert(expected.begin(), ".korvane-outputs");
     EXPECT_EQ(entries(tiles), expected);
     for (const wchar_t* name : {L"pano_t_1_4_8.jpg", L"pano_t_2_2_4.jpg", L"pano_t_3_1_2.jpg"}) {
         const DecodedJpeg jpeg = decodeJpeg(tiles + L"/" + name);

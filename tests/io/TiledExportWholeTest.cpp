@@ -134,6 +134,9 @@ TEST_F(TiledExportWhole, ASuccessReplacesTheTilesAndKeepsTheUsersFiles)
     // A larger earlier export: three levels, whose third is no tile of the new one.
     ASSERT_EQ(runWholeExport(folder, 0, 5200, 2600), 1);
     std::ofstream(native(folder + L"/pano_tiles/notes.txt")) << "mine";
+    // A photograph of the user's among the tiles, named like them: no
+    // export wrote it, so none removes it.
+    std::ofstream(native(folder + L"/pano_tiles/pano_holiday.jpg")) << "my photograph";
     std::ofstream(native(folder + L"/pano.txt")) << "mine too";
     ASSERT_TRUE(korvane::test::exists(folder + L"/pano_tiles/pano_t_3_1_1.jpg"));
     const std::string earlierTile = korvane::test::fileBytes(folder + L"/pano_tiles/pano_t_1_1_1.jpg");
@@ -143,12 +146,30 @@ TEST_F(TiledExportWhole, ASuccessReplacesTheTilesAndKeepsTheUsersFiles)
     EXPECT_FALSE(after.count("pano_tiles/pano_t_3_1_1.jpg")) << "an earlier tile the new export has not";
     EXPECT_NE(after.at("pano_tiles/pano_t_1_1_1.jpg"), earlierTile);
     EXPECT_EQ(after.at("pano_tiles/notes.txt"), "mine");
+    EXPECT_EQ(after.at("pano_tiles/pano_holiday.jpg"), "my photograph");
     EXPECT_EQ(after.at("pano.txt"), "mine too");
     EXPECT_EQ(korvane::test::countNamed(after, ".staging-"), 0);
     size_t jpegs = 0;
     for (const auto& entry : after)
         jpegs += entry.first.size() > 4 && entry.first.compare(entry.first.size() - 4, 4, ".jpg") == 0;
-    EXPECT_EQ(jpegs, size_t(kTiles + 2)) << "the tiles, the thumbnail and the preview";
+    EXPECT_EQ(jpegs, size_t(kTiles + 2 + 1)) << "the tiles, the thumbnail, the preview and the user's photograph";
+}
+
+// A folder of the user's that carries the tile folder's name keeps no list
+// of an export's: nothing is written into it, whatever its files are named.
+TEST_F(TiledExportWhole, AFolderNoExportMadeIsRefused)
+{
+    const std::wstring folder = freshFolder(L"whole-foreign");
+    std::filesystem::create_directories(native(folder + L"/pano_tiles"));
+    for (const char* name : {"pano_preview.jpg", "pano_t_1_1_1.jpg", "pano_holiday.jpg"})
+        std::ofstream(native(folder + L"/pano_tiles/") + name) << "my photograph";
+    const auto before = snapshotOf(native(folder));
+    errno = 0;
+    const int result = exportWhole(folder, 0);
+    const int error = errno;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(error, EEXIST);
+    EXPECT_EQ(differences(before, snapshotOf(native(folder))), "");
 }
 
 // The export run by a child process that is killed after `allowed` files

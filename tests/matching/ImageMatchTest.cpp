@@ -142,3 +142,54 @@ TEST(ImageMatch, MatchesLinkedViewsIntoOneGroup)
                   0);
     }
 }
+
+// Two frames whose points barely move between them show one view only
+// when the points reach where both frames hold detail: all over a
+// textured frame, or along the ground under a plain sky; a repeated
+// structure met in one patch of two views reaches a cell or two.
+TEST(ImageMatchStacks, OneViewShotTwiceMatchesWhereverBothFramesShowDetail)
+{
+    constexpr int32_t w = 640, h = 480;
+    struct Region {
+        double x0, y0, x1, y1; // a rectangle of the frame, in shares of its sides
+    };
+    struct Case {
+        const char* name;
+        Region features; // where both frames hold features
+        Region points;   // where the pair's control points lie
+        bool oneView;
+    };
+    const Case cases[] = {
+        {"textured frame, points all over", {0, 0, 1, 1}, {0.02, 0.02, 0.98, 0.98}, true},
+        {"textured frame, points on one treetop", {0, 0, 1, 1}, {0.40, 0.55, 0.52, 0.68}, false},
+        {"plain sky, points along the ground", {0, 0.7, 1, 1}, {0.02, 0.72, 0.98, 0.98}, true},
+        {"plain sky, one patch of the ground", {0, 0.7, 1, 1}, {0.10, 0.75, 0.22, 0.95}, false},
+        {"no features, points over the frame", {0, 0, 0, 0}, {0.1, 0.1, 0.9, 0.9}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vdr::KeypointList first, second;
+        // Features on a grid of 16-pixel steps inside the region.
+        for (vdr::KeypointList* list : {&first, &second})
+            for (double y = c.features.y0 * h; y < c.features.y1 * h; y += 16.0)
+                for (double x = c.features.x0 * w; x < c.features.x1 * w; x += 16.0) {
+                    auto* k = new Keypoint;
+                    k->x = float(x + 3.0);
+                    k->y = float(y + 5.0);
+                    list->keypoints.push_back(k);
+                }
+        MatchingImgPair pair;
+        pair.size1 = {w, h};
+        pair.size2 = {w, h};
+        for (int i = 0; i < 12; ++i)
+            for (int j = 0; j < 12; ++j) {
+                ControlPoint p;
+                p.x1 = (c.points.x0 + (c.points.x1 - c.points.x0) * i / 11.0) * w;
+                p.y1 = (c.points.y0 + (c.points.y1 - c.points.y0) * j / 11.0) * h;
+                p.x2 = p.x1 + 0.4;
+                p.y2 = p.y1 - 0.3;
+                pair.controlPoints.push_back(p);
+            }
+        EXPECT_EQ(vdr::KvMatching::showsOneView(pair, first, second), c.oneView);
+    }
+}

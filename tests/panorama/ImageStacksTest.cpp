@@ -26,6 +26,7 @@ struct Shots {
     InputImages list;
 
     // EV = log2(100 / (ISO t)) with f-number 1.
+    // A negative time leaves the capture time out.
     InputImage* add(double ev, int secondsAfterStart, double exposureTime = -1.0)
     {
         auto* image = new InputImage;
@@ -37,9 +38,12 @@ struct Shots {
         const auto iso = static_cast<uint32_t>(std::lround(100.0 / (t * std::exp2(ev))));
         exif.setTag(vdr::ExifData::tagIso, "ISOSpeedRatings", std::to_string(iso), {iso});
         setExposureTime(exif, t);
-        char when[32];
-        std::snprintf(when, sizeof(when), "2024:05:01 10:%02d:%02d", secondsAfterStart / 60, secondsAfterStart % 60);
-        exif.setTag(vdr::ExifData::tagDateTimeOriginal, "DateTimeOriginal", when);
+        if (secondsAfterStart >= 0) {
+            char when[32];
+            std::snprintf(when, sizeof(when), "2024:05:01 10:%02d:%02d", secondsAfterStart / 60,
+                          secondsAfterStart % 60);
+            exif.setTag(vdr::ExifData::tagDateTimeOriginal, "DateTimeOriginal", when);
+        }
         list.append(image);
         return image;
     }
@@ -91,16 +95,44 @@ TEST(ImageStacks, TheExifBracketTellsTwoCameraPlacesApart)
     }
     struct Case {
         int32_t a, b;
-        bool apart;
+        bool together;
     };
-    for (const Case& c : {Case{0, 1, false}, Case{1, 2, false}, Case{0, 3, true}, Case{5, 14, true}})
-        EXPECT_EQ(vdr::KvMatching::differentBrackets(shots.list, c.a, c.b), c.apart) << c.a << " " << c.b;
+    for (const Case& c : {Case{0, 1, true}, Case{1, 2, true}, Case{0, 3, false}, Case{5, 14, false}})
+        EXPECT_EQ(vdr::KvMatching::sameBracket(shots.list, c.a, c.b), c.together) << c.a << " " << c.b;
 
     shots.add(0.0, t); // a sixth frame at 0 EV: no longer a series
     ASSERT_FALSE(shots.list.detectBrackets(brackets, perBracket));
     for (InputImage* image : shots.list)
         EXPECT_EQ(image->exifBracket, -1);
-    EXPECT_FALSE(vdr::KvMatching::differentBrackets(shots.list, 0, 3));
+    EXPECT_FALSE(vdr::KvMatching::sameBracket(shots.list, 0, 1));
+}
+
+// Without capture times the files' order is all that would make brackets
+// of a series, and a folder lists them by name, which need not be the
+// order they were shot in: no bracket is claimed, the views' content
+// finds the stacks.
+TEST(ImageStacks, ASeriesWithoutCaptureTimesClaimsNoBrackets)
+{
+    for (const bool dated : {true, false}) {
+        SCOPED_TRACE(dated ? "dated" : "undated");
+        Shots shots;
+        // The shots as files named in another order list them: shot k as
+        // the (7 k mod 24)-th.
+        const double evs[3] = {-2.0, 0.0, 2.0};
+        for (int name = 0; name < 24; ++name) {
+            const int k = name * 7 % 24; // 7 * 7 = 49 = 1 mod 24: its own inverse
+            shots.add(evs[k % 3], dated ? k + 2 * (k / 3) : -1);
+        }
+        int32_t brackets = 0, perBracket = 0;
+        EXPECT_EQ(shots.list.detectBrackets(brackets, perBracket), dated);
+        EXPECT_EQ(brackets, dated ? 8 : 0);
+        // Dated, each shot's bracket is its camera place's.
+        for (int name = 0; name < 24; ++name) {
+            const InputImage* image = shots.list[size_t(name)];
+            EXPECT_EQ(image->exifBracket, dated ? name * 7 % 24 / 3 : -1) << name;
+            EXPECT_EQ(image->stackIndex >= 0, dated) << name;
+        }
+    }
 }
 
 TEST(ImageStacks, LevelsKeepTheirFirstValue)

@@ -277,11 +277,14 @@ TEST_F(ImportProfile, EveryFormatConvertsFromItsEmbeddedProfile)
 {
     const Rgb pixels = pattern(kSide, kSide);
     const std::vector<uint8_t> wide = wideGamutProfile();
+    cmsHPROFILE srgbProfile = cmsCreate_sRGBProfile();
+    const std::vector<uint8_t> srgb = profileBytes(srgbProfile);
+    cmsCloseProfile(srgbProfile);
     const std::wstring first = path(L"srgb.png");
     const std::wstring jpeg = path(L"wide.jpg");
     const std::wstring png = path(L"wide.png");
     const std::wstring tiff = path(L"wide.tif");
-    ASSERT_TRUE(writePng(first, pixels, kSide, kSide, {}));
+    ASSERT_TRUE(writePng(first, pixels, kSide, kSide, srgb));
     ASSERT_TRUE(writeJpeg(jpeg, pixels, kSide, kSide, wide));
     ASSERT_TRUE(writePng(png, pixels, kSide, kSide, wide));
     ASSERT_TRUE(writeTiff(tiff, pixels, kSide, kSide, wide));
@@ -302,25 +305,35 @@ TEST_F(ImportProfile, EveryFormatConvertsFromItsEmbeddedProfile)
     }
 }
 
+// The first image that carries a profile gives the working space, also
+// behind untagged ones (a picture without a profile says nothing of the
+// photographs' space): the tagged image is in it already, the untagged
+// ones are taken as sRGB and converted into it.
 TEST_F(ImportProfile, TheFirstImagesProfileBecomesTheWorkingProfile)
 {
     const Rgb pixels = pattern(kSide, kSide);
     const std::vector<uint8_t> wide = wideGamutProfile();
-    const std::wstring first = path(L"first.tif");
-    const std::wstring second = path(L"second.png");
-    ASSERT_TRUE(writeTiff(first, pixels, kSide, kSide, wide));
-    ASSERT_TRUE(writePng(second, pixels, kSide, kSide, {}));
-    std::vector<std::wstring> files{first, second};
-    ASSERT_TRUE(panorama->loadImages(files, true, nullptr, -1, true));
-    ASSERT_EQ(panorama->images.size(), 2u);
+    for (const size_t tagged : {size_t(0), size_t(1)}) {
+        SCOPED_TRACE(tagged);
+        panorama.reset(new vdr::PanoramaMultiRow(L"icc", 1, &state, &options, &metadata, {}));
+        const std::wstring n = std::to_wstring(tagged);
+        const std::wstring wideFile = path(L"wide" + n + L".tif");
+        const std::wstring plain = path(L"plain" + n + L".png");
+        const std::wstring plainToo = path(L"plainToo" + n + L".png");
+        ASSERT_TRUE(writeTiff(wideFile, pixels, kSide, kSide, wide));
+        ASSERT_TRUE(writePng(plain, pixels, kSide, kSide, {}));
+        ASSERT_TRUE(writePng(plainToo, pixels, kSide, kSide, {}));
+        std::vector<std::wstring> files{plain, plainToo};
+        files.insert(files.begin() + std::ptrdiff_t(tagged), wideFile);
+        ASSERT_TRUE(panorama->loadImages(files, true, nullptr, -1, true));
+        ASSERT_EQ(panorama->images.size(), 3u);
 
-    const vdr::IccProfileData& embedded = panorama->colorManagement->profiles.embedded;
-    ASSERT_EQ(size_t(embedded.length), wide.size());
-    EXPECT_TRUE(std::equal(wide.begin(), wide.end(), embedded.bytes));
-    // The first image is in the working space already; the untagged second
-    // one is taken as sRGB and converted into it.
-    EXPECT_LE(maxDifference(rgbOf(work(0)), pixels), 1);
-    EXPECT_LE(maxDifference(rgbOf(work(1)), convert({}, wide, pixels)), 1);
+        const vdr::IccProfileData& embedded = panorama->colorManagement->profiles.embedded;
+        ASSERT_EQ(size_t(embedded.length), wide.size());
+        EXPECT_TRUE(std::equal(wide.begin(), wide.end(), embedded.bytes));
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_LE(maxDifference(rgbOf(work(i)), i == tagged ? pixels : convert({}, wide, pixels)), 1) << i;
+    }
 }
 
 // A grey JPEG comes in as RGB: its grey profile does not describe that and

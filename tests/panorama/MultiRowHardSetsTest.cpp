@@ -668,6 +668,65 @@ TEST_F(MultiRowHardSets, AStackLaidOnAnotherByAFalseLinkFailsTheCheckNamingTheVi
     EXPECT_EQ(named, 2u) << narrow(broken.message);
 }
 
+// A stack laid on another camera place's through a false stack link, as a
+// repeated structure met at one place of two views makes it: the frames
+// lie on one place and a chain of control points joins them, the links
+// that contradict it are gone and the other places spread round the ring
+// so that no stretch is left uncovered, as a fit on a wider field of view
+// leaves them. Only what the frames show tells that they are no stack:
+// the check compares their pictures and names two of them.
+TEST_F(MultiRowHardSets, AStackLaidOnAnotherWithAFalseChainFailsTheCheckByItsPicture)
+{
+    std::vector<Shot> shots = row(8, 45.0, fovOf35mm(20.0), {-2.0, 0.0, 2.0});
+    for (Shot& s : shots)
+        s.view.pitch = -5.0;
+    align(shots, 20, L"false-chain");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(failure.reason, vdr::AlignmentFailure::kNone) << narrow(failure.detail);
+    vdr::PanoramaMultiRow& p = *panorama;
+    ASSERT_EQ(p.selectedImages.size(), shots.size());
+    EXPECT_EQ(vdr::checkConsistency(p).reason, vdr::AlignmentFailure::kNone) << "the stacks agree with their pictures";
+
+    const int32_t moved = 2, onto = 5; // the stacks of frames 6 to 8 and 15 to 17
+    const auto stackOf = [](int32_t index) { return index / 3; };
+    std::vector<vdr::MatchingImgPair*> across;
+    const vdr::MatchingImgPair* model = nullptr;
+    for (const auto& pair : p.imageMatch.pairs.pairs) {
+        if (stackOf(pair->index1) != stackOf(pair->index2))
+            across.push_back(pair.get());
+        else if (stackOf(pair->index1) == onto && !model)
+            model = pair.get();
+    }
+    ASSERT_NE(model, nullptr) << "the frames of a stack are linked";
+    for (vdr::MatchingImgPair* pair : across)
+        p.imageMatch.pairs.remove(pair);
+    std::unique_ptr<vdr::MatchingImgPair> link = model->copy();
+    link->index1 = 3 * moved;
+    p.imageMatch.pairs.append(std::move(link));
+    p.imageMatch.updateGroups();
+    // Seven places left, spread evenly round the ring; the moved stack on
+    // the fourth of them.
+    const vdr::CameraGeometry& target = p.images[size_t(3 * onto)]->geometry;
+    for (size_t k = 0; k < p.images.size(); ++k) {
+        vdr::CameraGeometry& g = p.images[k]->geometry;
+        int32_t place = stackOf(int32_t(k));
+        if (place == moved)
+            place = onto;
+        g.pitch = target.pitch;
+        g.roll = target.roll;
+        g.yaw = (place > moved ? place - 1 : place) * 360.0 / 7.0;
+    }
+    const vdr::AlignmentFailure broken = vdr::checkConsistency(p);
+    RecordProperty("detail", narrow(broken.detail));
+    EXPECT_EQ(broken.reason, vdr::AlignmentFailure::kOnTop) << narrow(broken.detail);
+    bool movedNamed = false, ontoNamed = false;
+    for (size_t k = 0; k < 3; ++k) {
+        movedNamed = movedNamed || broken.message.find(files[3 * moved + k] + L" ") != std::wstring::npos;
+        ontoNamed = ontoNamed || broken.message.find(files[3 * onto + k] + L" ") != std::wstring::npos;
+    }
+    EXPECT_TRUE(movedNamed && ontoNamed) << narrow(broken.message);
+}
+
 // A landscape photograph wrapped round the horizon: over half the circle,
 // and mirrored over the other half so that the seam continues. It brings
 // what real views have and the textured sphere lacks: treetops and
@@ -742,6 +801,10 @@ struct PhotoRingCase {
     // The photograph's scale against the views': below 1 its detail is
     // softer than theirs, as in views cut from a spherical photograph.
     double sharpness;
+    // The files named in an order that is neither the positions' nor the
+    // exposures', without capture times: what the views show must tell the
+    // stacks apart.
+    bool shuffled = false;
 };
 
 class MultiRowPhotoRing : public MultiRowHardSets, public ::testing::WithParamInterface<PhotoRingCase> {};
@@ -773,6 +836,9 @@ TEST_P(MultiRowPhotoRing, BracketedRingOfAPhotographLaysEveryStackInItsPlace)
     }
     sub = folder + L"photo-" + std::wstring(c.name, c.name + std::strlen(c.name)) + L"/";
     vdr::platform::makePrivateFolder(sub);
+    // The name of shot k: its own number, or a number of the shuffled order
+    // (seven is prime to the 24 shots, so every name is taken once).
+    const auto nameOf = [&](size_t k) { return c.shuffled ? k * 7 % shots.size() : k; };
     for (size_t k = 0; k < shots.size(); ++k) {
         const Shot& s = shots[k];
         korvane::test::JpegContent jpeg;
@@ -793,13 +859,23 @@ TEST_P(MultiRowPhotoRing, BracketedRingOfAPhotographLaysEveryStackInItsPlace)
         ExifFields exif;
         exif.exposureNumerator = uint32_t(std::lround(std::exp2(s.ev + 4.0)));
         exif.exposureDenominator = 1600;
-        exif.second = s.second;
+        exif.second = c.shuffled ? -1 : s.second;
         exif.focal35 = uint32_t(std::lround(18.0 / std::tan(fov * 0.5 * degree)));
         jpeg.app1.push_back(korvane::test::exifPayload(exif));
         wchar_t name[32];
+        std::swprintf(name, 32, L"IMG_%04zu.jpg", nameOf(k) + 1);
+        ASSERT_TRUE(korvane::test::writeBytes(sub + name, korvane::test::encodeJpeg(jpeg)));
+    }
+    // The files in the order of their names, as a folder lists them, and
+    // the shots in that order.
+    std::vector<Shot> named(shots.size());
+    for (size_t k = 0; k < shots.size(); ++k)
+        named[nameOf(k)] = shots[k];
+    shots = named;
+    for (size_t k = 0; k < shots.size(); ++k) {
+        wchar_t name[32];
         std::swprintf(name, 32, L"IMG_%04zu.jpg", k + 1);
         files.push_back(sub + name);
-        ASSERT_TRUE(korvane::test::writeBytes(files.back(), korvane::test::encodeJpeg(jpeg)));
     }
     alignFiles(shots.size());
     ASSERT_FALSE(HasFatalFailure());
@@ -813,7 +889,8 @@ TEST_P(MultiRowPhotoRing, BracketedRingOfAPhotographLaysEveryStackInItsPlace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Photo, MultiRowPhotoRing,
-                         ::testing::Values(PhotoRingCase{"halfDetail", 0.5}),
+                         ::testing::Values(PhotoRingCase{"halfDetail", 0.5},
+                                           PhotoRingCase{"shuffledWithoutCaptureTimes", 0.5, true}),
                          [](const ::testing::TestParamInfo<PhotoRingCase>& info) { return info.param.name; });
 
 // Two brackets shot at one camera place, as for a scene that moved during

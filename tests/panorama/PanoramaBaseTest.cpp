@@ -545,16 +545,6 @@ TEST_F(PanoramaLoading, TheFirstImageWithAPositionGivesThePanoramaItsLocation)
     EXPECT_FALSE(without.metadata->geotag.positionValid);
 }
 
-TEST_F(PanoramaLoading, AMultiRowPanoramaKeepsWorkScaleOneForAMegapixelImage)
-{
-    TestPanorama panorama;
-    panorama.kind = vdr::kPanoramaMultiRow;
-    panorama.options->previewScale = 0.25;
-    std::vector<std::wstring> files{file(L"mp.tif", 1000, 1000)};
-    ASSERT_TRUE(panorama.loadImages(files, true, nullptr, 3, false));
-    EXPECT_EQ(panorama.options->previewScale, 1.0);
-}
-
 // Replacement: three loaded images of 8 x 6, some selected, and new files.
 class PanoramaReplacing : public PanoramaLoading {
 protected:

@@ -12,6 +12,7 @@
 #include "color/InternalCMS.h"
 #include "image/PanoImage.h"
 #include "image/PixelTypes.h"
+#include "io/ExifData.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
 #include "matching/ControlPointModel.h"
@@ -163,6 +164,55 @@ TEST_F(MultiRowModel, FocalPriorFromTheFocalBlock)
     std::vector<vdr::KvRegistration::FocalPrior> priors;
     panorama->buildFocalPrior(priors, false);
     EXPECT_FALSE(priors[0].fieldOfViewFree);
+}
+
+// A picture that joins no panorama, ahead of the views, lends them nothing:
+// not its sensor size to the focal prior, not its Exif record or
+// resolution to the outputs, and a picture naming no focal length leaves
+// the camera to the first image that names one.
+TEST_F(MultiRowModel, AnImageOutsideThePanoramaLendsItNothing)
+{
+    InputImage* stranger = addImage(4000, 4000);
+    stranger->metadata.exif = std::make_unique<vdr::ExifData>();
+    stranger->metadata.exif->setTag(vdr::ExifData::tagSoftware, "Software", "scanner");
+    InputImage* view = addImage(640, 480);
+    view->metadata.exif = std::make_unique<vdr::ExifData>();
+    view->metadata.exif->setTag(vdr::ExifData::tagFocalLength, "FocalLength", "31", {31, 1});
+    addImage(640, 480);
+    EXPECT_EQ(panorama->images.cameraExif(), view->metadata.exif.get());
+
+    // Before the alignment nothing is selected: the first image stands in.
+    EXPECT_EQ(panorama->metadataImage(), stranger);
+    panorama->selectedImages.append(panorama->images[2]);
+    panorama->selectedImages.append(view);
+    EXPECT_EQ(panorama->referenceImage(), view) << "the first of the list that the panorama is made of";
+    EXPECT_EQ(panorama->metadataImage(), view);
+    panorama->markReferenceImage();
+    EXPECT_EQ(view->optimizeFlags & 7u, 0u);
+    EXPECT_EQ(stranger->optimizeFlags & 7u, 7u);
+
+    r.options.layout.focalType = 0;
+    std::vector<vdr::KvRegistration::FocalPrior> priors;
+    EXPECT_NEAR(panorama->buildFocalPrior(priors, false), 800.0 / std::hypot(36.0, 24.0), 1e-12);
+}
+
+// Each work image meets the pixel budget by its own size: a large picture
+// leaves the others at theirs.
+TEST_F(MultiRowModel, EachWorkImageMeetsTheBudgetByItsOwnSize)
+{
+    struct Case {
+        int32_t width, height, workWidth, workHeight;
+    };
+    const Case cases[] = {{4000, 3000, 1414, 1061}, {800, 600, 800, 600}, {1500, 1000, 1500, 1000}};
+    for (const Case& c : cases)
+        addImage(c.width, c.height);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        InputImage* image = panorama->images[i];
+        ASSERT_TRUE(panorama->prepareWorkImage(image, false, false)) << i;
+        ASSERT_TRUE(image->workImage) << i;
+        EXPECT_EQ(image->workImage->width, cases[i].workWidth) << i;
+        EXPECT_EQ(image->workImage->height, cases[i].workHeight) << i;
+    }
 }
 
 TEST_F(MultiRowModel, OneImageWithoutPairsIsTheFixedReference)

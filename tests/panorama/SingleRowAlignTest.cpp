@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AppSettings.h"
@@ -20,6 +21,7 @@
 #include "panorama/InputImage.h"
 #include "panorama/SingleRowAlign.h"
 #include "panorama/StripMapping.h"
+#include "matching/ImagePairsList.h"
 #include "matching/Keypoint.h"
 #include "support/JpegTestFile.h"
 #include "support/PinholeViews.h"
@@ -444,6 +446,38 @@ TEST(SingleRowFeatureAlign, NarrowsToFiveImagesFromTheMiddle)
         vdr::singlerow::narrowToFiveImages(first, last);
         EXPECT_EQ(first, c.first) << c.count << " images";
         EXPECT_EQ(last, c.last) << c.count << " images";
+    }
+}
+
+// A row's views overlap their neighbours and, with wide overlaps, the
+// next but one: matches between views farther apart in the row's order
+// are likenesses of the scene and leave the fit. On a ring the order wraps
+// round, so that the last view's pairs with the first two stay.
+TEST(SingleRowFeatureAlign, KeepsOnlyThePairsOfNeighbouringViews)
+{
+    struct Case {
+        const char* name;
+        bool ring;
+        std::vector<std::pair<int32_t, int32_t>> kept;
+    };
+    const std::vector<std::pair<int32_t, int32_t>> matched = {{0, 1}, {1, 3}, {2, 8}, {0, 9}, {8, 0}, {4, 7}, {9, 8}};
+    const Case cases[] = {
+        {"partial row", false, {{0, 1}, {1, 3}, {9, 8}}},
+        {"ring", true, {{0, 1}, {1, 3}, {0, 9}, {8, 0}, {9, 8}}},
+    };
+    for (const Case& c : cases) {
+        vdr::ImagePairsList pairs;
+        for (const auto& [a, b] : matched) {
+            auto pair = std::make_unique<vdr::MatchingImgPair>();
+            pair->index1 = a;
+            pair->index2 = b;
+            pairs.append(std::move(pair));
+        }
+        vdr::singlerow::keepRowNeighbours(pairs, 10, c.ring);
+        std::vector<std::pair<int32_t, int32_t>> kept;
+        for (const auto& pair : pairs.pairs)
+            kept.emplace_back(pair->index1, pair->index2);
+        EXPECT_EQ(kept, c.kept) << c.name;
     }
 }
 

@@ -63,6 +63,11 @@ const korvane::test::SphereTexture& meadowTexture()
     return t;
 }
 
+// Whether the meadow is soft (its waves twice as long) and its own mirror
+// image about the plane through yaw 0 and 180 degrees: the views at yaw a
+// and -a then show one stretch of ground, one the other's mirror image.
+bool softMirroredMeadow = false;
+
 // The scene's linear B, G, R in the unit direction d (y down): a sky that
 // brightens slightly towards the horizon over a textured meadow, the
 // horizon a quarter of a degree wide.
@@ -72,7 +77,9 @@ std::array<double, 3> sceneColour(const double* d)
     const double fade = std::clamp(0.5 + elevation / (0.5 * kDegree), 0.0, 1.0);
     const double sky = 0.62 - 0.25 * std::max(elevation, 0.0);
     const std::array<double, 3> skyColour{sky * 1.15, sky * 0.95, sky * 0.75};
-    const double t = std::pow(meadowTexture()(d) / 255.0, 2.2);
+    const double stretch = softMirroredMeadow ? 0.5 : 1.0;
+    const double mirrored[3] = {std::abs(d[0]) * stretch, d[1] * stretch, d[2] * stretch};
+    const double t = std::pow(meadowTexture()(softMirroredMeadow ? mirrored : d) / 255.0, 2.2);
     const std::array<double, 3> meadow{t * 0.22, t * 0.45, t * 0.33};
     std::array<double, 3> c{};
     for (size_t k = 0; k < 3; ++k)
@@ -585,6 +592,79 @@ TEST_F(SingleRowScene, TiltedRowStripIsAsFaithfulAsTheMultiRowStitch)
     EXPECT_LT(bands, korvane::test::kSanitized ? 5.0 : 4.0);
 }
 
+// The same tilted ring shot at an exposure that wanders from view to view
+// (by up to 0.2 EV, as an automatic exposure does under a sky), with a
+// third of the light lost at the corners. Each view was matched to its
+// left neighbour in steps of 0.05 EV by the mean of their whole overlap,
+// a share of the step left out, and what the steps missed round the ring
+// left as one step between the last view and the first, and the overlaps
+// blended as shot before each view's exposure was applied to its part of
+// the blend: the sky changed level by 8.4 levels along the ring. The steps
+// are now measured finely on the overlap's flat area and shared round the
+// closed ring, each overlap is blended with both views at one exposure,
+// and the vignetting is fitted where the views are flat: the sky keeps one
+// level as the multi-row stitch's does (2.2 levels).
+TEST_F(SingleRowScene, TiltedRingOfWanderingExposuresKeepsItsSkyAtOneLevel)
+{
+    const Lens lens{60.0, 0.0, 0.35};
+    std::vector<Shot> shots = row(12, 30.0, -15.0, lens.fov, {0.0});
+    const double evs[12] = {0.0, 0.15, -0.1, 0.2, 0.05, -0.2, 0.1, -0.05, 0.2, -0.15, 0.1, -0.1};
+    for (size_t k = 0; k < shots.size(); ++k)
+        shots[k].ev = evs[k];
+    auto p = load(writeShots(shots, lens, folder + L"wandering-"));
+    const vdr::singlerow::UnattendedStitch r = vdr::singlerow::stitchUnattended(*p, metadata);
+    ASSERT_TRUE(r.ok) << std::string(r.message.begin(), r.message.end());
+    EXPECT_TRUE(r.fullCircle);
+    const Picture strip = render(*p, "singlerow-scene-wandering.png");
+    int32_t horizon = 0;
+    stripPsnr(strip, outputFocal(*p), r.fullCircle, 6, &horizon);
+    const double bands = skyBands(strip, 6, horizon - 4);
+    std::printf("wandering exposures: the sky's brightness varies by %.2f levels across the strip\n", bands);
+    EXPECT_LT(bands, korvane::test::kSanitized ? 5.0 : 4.0);
+}
+
+// The strip's own model places each view by a horizontal and a vertical
+// shift alone: a view turned about its optical axis (a tripod head not
+// quite level, the camera rolled by a degree) keeps its turn in the strip,
+// whose edges then lie up to half a view's width times the roll off the
+// scene (1.3 pixels here, 4 in 800-pixel views), where the multi-row
+// stitch fits every view's roll. The same tilted ring with views rolled
+// by up to a degree scores 28.2 dB as a strip against 41.9 for the ring of
+// level views, while its multi-row stitch scores 35.4: that part of a
+// strip's distance from the multi-row image is the strip's mapping, not a
+// fault of its placement (a ring cut from a photograph with rolls of up to
+// a degree scored 26.5 dB as a strip, 30.8 without the rolls).
+TEST_F(SingleRowScene, RolledViewsKeepTheirRollInTheStrip)
+{
+    if (korvane::test::kSanitized)
+        GTEST_SKIP() << "a figure of the strips' pixels, which the release run measures";
+    const Lens lens{60.0, 0.0, 0.0};
+    const double rolls[12] = {0.0, 0.8, -0.6, 1.0, -1.0, 0.4, -0.8, 0.9, -0.3, 0.7, -0.9, 0.5};
+    double figures[2] = {};
+    for (int rolled = 0; rolled < 2; ++rolled) {
+        // Each ring is a new document.
+        state = vdr::PanoramaState();
+        options = vdr::PanoramaOptions();
+        std::vector<Shot> shots = row(12, 30.0, -15.0, lens.fov, {0.0});
+        for (size_t k = 0; k < shots.size(); ++k)
+            shots[k].view.roll = rolled ? rolls[k] : 0.0;
+        const std::vector<std::wstring> files = writeShots(shots, lens, folder + (rolled ? L"rolled-" : L"unrolled-"));
+        auto p = load(files);
+        const vdr::singlerow::UnattendedStitch r = vdr::singlerow::stitchUnattended(*p, metadata);
+        ASSERT_TRUE(r.ok) << std::string(r.message.begin(), r.message.end());
+        EXPECT_TRUE(r.fullCircle);
+        const Picture strip = render(*p, rolled ? "singlerow-scene-rolled.png" : "singlerow-scene-unrolled.png");
+        figures[rolled] = stripPsnr(strip, outputFocal(*p), r.fullCircle, 6);
+        std::printf("%s views: strip at %.2f dB\n", rolled ? "rolled" : "level", figures[rolled]);
+        if (rolled) {
+            const double multiDb = multiRowPsnr(files, shots, "singlerow-scene-rolled-multirow.png");
+            std::printf("rolled views: multi-row at %.2f dB\n", multiDb);
+            EXPECT_GT(multiDb, figures[1] + 5.0);
+        }
+    }
+    EXPECT_GT(figures[0], figures[1] + 5.0);
+}
+
 // The same ring in views of 800 x 600: their estimates are finer than the
 // closing measure, whose whole columns add up to a turn a few tenths of a
 // percent long. The closing alignments force the focal length up to close
@@ -656,6 +736,32 @@ TEST_P(SingleRowDistortedRing, ClosesWithTheContentsExtent)
     std::printf("barrel row: %d x %d (a turn %.1f), pan extent %.2f\n", strip.w, strip.h, turn, extent);
     EXPECT_NEAR(strip.w, turn, turn * 0.005);
     EXPECT_NEAR(extent, 360.0, 0.5);
+}
+
+// The same barrel lens 5 degrees down over a soft meadow (its waves twice
+// as long, as a field in haze shows) that is its own mirror image: the
+// views at yaw a and -a show the same ground mirrored. Its views held 100
+// to 200 points above the detector's thresholds; their few matches joined
+// views up to five places apart (46 pixels rms), the ring's fit failed,
+// the overlap comparison's fallback measured a lens 28 % long, and the
+// row was refused ("The row turns by 309 degrees but does not close to a
+// full circle (285.8 degrees)."). Soft views are looked at again with lower
+// thresholds, the matches of views far apart in the row leave the fit, and
+// the ring closes with the camera's tilt.
+TEST_F(SingleRowScene, SoftMirroredRingClosesWithItsTilt)
+{
+    const ViewSize size(korvane::test::kSanitized ? 320 : 640);
+    softMirroredMeadow = true;
+    const Lens lens{fovOf(28.0), -0.08, 0.2};
+    auto p = load(writeShots(row(10, 36.0, -5.0, lens.fov, {0.0}), lens, folder + L"mirrored-"));
+    const vdr::singlerow::UnattendedStitch r = vdr::singlerow::stitchUnattended(*p, metadata);
+    softMirroredMeadow = false;
+    ASSERT_TRUE(r.ok) << std::string(r.message.begin(), r.message.end());
+    std::printf("mirrored ring: %s of %.2f degrees, tilt %.2f, focal %.2f mm\n",
+                r.fullCircle ? "full circle" : "partial", r.angle, r.tilt, vdr::singlerow::focalLengthOf(options));
+    EXPECT_TRUE(r.fullCircle);
+    EXPECT_NEAR(r.angle, 360.0, 0.5);
+    EXPECT_NEAR(r.tilt, 5.0, 0.5);
 }
 
 const DistortedRowCase kDistortedRows[] = {

@@ -42,8 +42,16 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    // The earlier export: a page and a folder holding an output and a file
-    // of the user's; a file of the user's beside them.
+    // A folder's output list naming the files.
+    static std::string listText(std::initializer_list<const char*> names)
+    {
+        std::string text = "Korvane output list 1\n";
+        for (const char* name : names)
+            text += std::string(name) + '\0';
+        return text;
+    }
+    // The earlier export: a page and a folder holding two outputs on its
+    // list and a file of the user's; a file of the user's beside them.
     void earlier()
     {
         write(target + "page.html", "old page");
@@ -51,6 +59,7 @@ protected:
         write(target + "tiles/a.jpg", "old tile");
         write(target + "tiles/b.JPG", "old tile");
         write(target + "tiles/notes.txt", "mine");
+        write(target + "tiles/.korvane-outputs", listText({"a.jpg", "b.JPG"}));
         write(target + "notes.txt", "mine too");
     }
     // The new export in the staging folder.
@@ -73,11 +82,12 @@ TEST_F(StagedOutputsTest, ACommitReplacesOnlyTheStagedEntriesAndKeepsTheEarlierF
     EXPECT_EQ(at.rfind(target + ".page.staging-", 0), 0u) << at;
     staged(at);
     EXPECT_EQ(out.stagedNames(), (std::vector<std::wstring>{L"page.html", L"tiles"}));
-    ASSERT_TRUE(out.commit({{L"tiles", L".jpg"}, {L"page.html", L""}}));
+    ASSERT_TRUE(out.commit({{L"tiles"}, {L"page.html"}}));
     const auto after = korvane::test::snapshotOf(target);
-    const korvane::test::FolderSnapshot expected = {{"notes.txt", "mine too"},  {"page.html", "new page"},
-                                                    {"tiles/", ""},            {"tiles/a.jpg", "new tile"},
-                                                    {"tiles/notes.txt", "mine"}};
+    const korvane::test::FolderSnapshot expected = {
+        {"notes.txt", "mine too"},      {"page.html", "new page"},
+        {"tiles/", ""},                 {"tiles/.korvane-outputs", listText({"a.jpg"})},
+        {"tiles/a.jpg", "new tile"},    {"tiles/notes.txt", "mine"}};
     EXPECT_EQ(korvane::test::differences(expected, after), "");
 }
 
@@ -90,7 +100,17 @@ TEST_F(StagedOutputsTest, ACommitThatCannotBeWholeMovesNothing)
         {"a folder where the page goes", [](const std::string& t) { fs::create_directories(t + "page.html"); }},
         {"a file where the folder goes", [](const std::string& t) { write(t + "tiles", "a file"); }},
         {"a kept file of the earlier folder named as a new one",
-         [](const std::string& t) { fs::create_directories(t + "tiles/a.jpg"); }},
+         [](const std::string& t) {
+             fs::create_directories(t + "tiles/a.jpg");
+             write(t + "tiles/.korvane-outputs", listText({}));
+         }},
+        {"an earlier folder without a list", [](const std::string& t) { fs::create_directories(t + "tiles"); }},
+        {"a file of the user's named as a new one",
+         [](const std::string& t) {
+             fs::create_directories(t + "tiles");
+             write(t + "tiles/a.jpg", "mine");
+             write(t + "tiles/.korvane-outputs", listText({"b.jpg"}));
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,7 +122,7 @@ TEST_F(StagedOutputsTest, ACommitThatCannotBeWholeMovesNothing)
         StagedOutputs out;
         ASSERT_TRUE(out.open(wide(), L"page"));
         staged(vdr::platform::toNativePath(out.path()));
-        EXPECT_FALSE(out.commit({{L"tiles", L".jpg"}, {L"page.html", L""}}));
+        EXPECT_FALSE(out.commit({{L"tiles"}, {L"page.html"}}));
         EXPECT_NE(out.error(), 0);
         EXPECT_EQ(korvane::test::differences(before, korvane::test::snapshotOf(target)), "");
     }
@@ -140,7 +160,7 @@ TEST_F(StagedOutputsTest, TheNextRunFinishesOrRemovesWhatAKilledOneLeft)
                 // The earlier folder steps aside, then the process dies.
                 fs::create_directories(vdr::platform::toNativePath(out.path()) + ".staging-replaced");
                 std::ofstream list(vdr::platform::toNativePath(out.path()) + ".staging-list");
-                list << std::string("tiles\0.jpg\0page.html\0\0", 22);
+                list << std::string("tiles\0\0page.html\0\0", 18);
                 list.close();
                 fs::rename(target + "tiles", vdr::platform::toNativePath(out.path()) + ".staging-replaced/tiles");
             }
@@ -189,14 +209,13 @@ TEST_F(StagedOutputsTest, AMergedFolderStaysInPlaceAndLosesItsEarlierOutputsLast
             staged(at);
             write(at + "tiles/c.jpg", "new tile");
             if (!killed) {
-                vdr::platform::StagedEntry tiles{L"tiles", L".jpg"};
-                tiles.merge = true;
-                ::_exit(out.commit({tiles, {L"page.html", L""}}) ? 0 : 3);
+                ::_exit(out.commit({{L"tiles", true}, {L"page.html"}}) ? 0 : 3);
             }
             // The list written, one tile moved in, then the process dies.
             std::ofstream list(at + ".staging-list");
-            list << std::string("tiles\0\x01.jpg\x01" "a.jpg\x01" "c.jpg\0page.html\0\0", 35);
+            list << std::string("tiles\0\x01\x01" "b.JPG\0page.html\0\0", 25);
             list.close();
+            write(at + "tiles/.korvane-outputs", listText({"a.jpg", "b.JPG", "c.jpg"}));
             fs::rename(at + "tiles/c.jpg", target + "tiles/c.jpg");
             ::_exit(0); // no destructor: as a kill
         }
@@ -213,7 +232,8 @@ TEST_F(StagedOutputsTest, AMergedFolderStaysInPlaceAndLosesItsEarlierOutputsLast
         const auto after = korvane::test::snapshotOf(target);
         const korvane::test::FolderSnapshot expected = {
             {"notes.txt", "mine too"},    {"page.html", "new page"},  {"tiles/", ""},
-            {"tiles/a.jpg", "new tile"}, {"tiles/c.jpg", "new tile"}, {"tiles/notes.txt", "mine"}};
+            {"tiles/a.jpg", "new tile"}, {"tiles/c.jpg", "new tile"}, {"tiles/notes.txt", "mine"},
+            {"tiles/.korvane-outputs", listText({"a.jpg", "c.jpg"})}};
         EXPECT_EQ(korvane::test::differences(expected, after), "");
     }
 }
@@ -225,7 +245,7 @@ TEST_F(StagedOutputsTest, AReplacedFileKeepsItsMode)
     StagedOutputs out;
     ASSERT_TRUE(out.open(wide(), L"page"));
     staged(vdr::platform::toNativePath(out.path()));
-    ASSERT_TRUE(out.commit({{L"tiles", L".jpg"}, {L"page.html", L""}}));
+    ASSERT_TRUE(out.commit({{L"tiles"}, {L"page.html"}}));
     struct stat st {};
     ASSERT_EQ(::stat((target + "page.html").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);

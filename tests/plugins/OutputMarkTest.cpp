@@ -73,11 +73,12 @@ protected:
         return folder_.path().toStdWString() + L"/" + vdr::platform::fromNativePath(name);
     }
 
-    bool save(const std::wstring& to, int32_t format)
+    // Saved as the project `project` renders it (none: no project).
+    bool save(const std::wstring& to, int32_t format, const vdr::ProjectId& project = {})
     {
         vdr::ImagePluginHost& host = *vdr::imagePluginHost();
         return host.save(image_.get(), nullptr, -1, to, format, nullptr, vdr::kPixelRgba8, 0, nullptr, nullptr, true,
-                         false);
+                         false, &project);
     }
 
     QTemporaryDir folder_;
@@ -99,15 +100,40 @@ TEST_F(OutputMark, EveryFormatCarriesTheMarkAndAnotherWritersFileDoesNot)
         {"out.bmp", host.bmpIndex},  {"out.exr", host.exrIndex},  {"out.hdr", host.hdrIndex},
         {"out.jxl", host.jpegXlIndex},
     };
-    const vdr::OutputGuard guard(std::vector<std::wstring>{}, L"");
+    // The project that renders, another one, and the same project's file
+    // elsewhere (where an output of an earlier version, whose mark names no
+    // project, is not its own).
+    const vdr::ProjectId mine = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    const vdr::ProjectId another = {16, 15, 14};
+    QDir(folder_.path()).mkpath(QStringLiteral("elsewhere"));
+    const vdr::OutputGuard guard(std::vector<std::wstring>{}, path("trip.krv"), mine);
+    const vdr::OutputGuard received(std::vector<std::wstring>{}, path("trip.krv"), another);
+    const vdr::OutputGuard away(std::vector<std::wstring>{}, path("elsewhere/trip.krv"), mine);
     for (const auto& f : formats) {
         SCOPED_TRACE(f.name);
         ASSERT_GE(f.format, 0) << "the host's format list";
         const std::wstring written = path(f.name);
-        ASSERT_TRUE(save(written, f.format));
-        EXPECT_TRUE(vdr::carriesOutputMark(written, f.format)) << "the program's own output";
+        ASSERT_TRUE(save(written, f.format, mine));
+        vdr::ProjectId named{};
+        EXPECT_TRUE(vdr::carriesOutputMark(written, f.format, &named)) << "the program's own output";
+        // A bitmap's mark has no room for the project.
+        const bool bitmap = f.format == host.bmpIndex;
+        EXPECT_EQ(named, bitmap ? vdr::ProjectId{} : mine) << "the mark names the project";
         EXPECT_EQ(guard.checkStored(written, vdr::OutputKind::image, f.format), vdr::OutputRefusal::none)
-            << "a stored output replaces the program's earlier one";
+            << "a stored output replaces the project's earlier one";
+        EXPECT_EQ(received.checkStored(written, vdr::OutputKind::image, f.format),
+                  bitmap ? vdr::OutputRefusal::none : vdr::OutputRefusal::otherProject)
+            << "another project's stored output does not (a bitmap beside the project is the project's)";
+        EXPECT_EQ(away.checkStored(written, vdr::OutputKind::image, f.format),
+                  bitmap ? vdr::OutputRefusal::otherProject : vdr::OutputRefusal::none)
+            << "the project's own output wherever it lies; one without a project only beside the project file";
+        // An earlier version's output: the mark without a project.
+        const std::wstring earlier = path((std::string("earlier-") + f.name).c_str());
+        ASSERT_TRUE(save(earlier, f.format));
+        EXPECT_TRUE(vdr::carriesOutputMark(earlier, f.format, &named));
+        EXPECT_EQ(named, vdr::ProjectId{});
+        EXPECT_EQ(guard.checkStored(earlier, vdr::OutputKind::image, f.format), vdr::OutputRefusal::none);
+        EXPECT_EQ(away.checkStored(earlier, vdr::OutputKind::image, f.format), vdr::OutputRefusal::otherProject);
         // The same file by another writer: its software named otherwise.
         const std::string bytes = bytesOf(written);
         const std::string foreign = f.format == host.bmpIndex ? replaced(bytes, bmpMark, std::string(4, '\0'))

@@ -264,6 +264,47 @@ TEST_F(SingleRowTablesTest, NeighbourMatchingFindsTheExposureRatio)
     EXPECT_EQ(corrections[0]->exposure, 1.0);
 }
 
+// Three views and the closing copy of the first, each pair's right view
+// brighter by 0.3, 0.3 and -0.45 stops: the measured steps miss a closed
+// ring by 0.15 stops, which a full circle shares over its three steps (the
+// copy ends at the first view's exposure); a partial row follows the steps.
+TEST(SingleRowExposureMatching, AClosedRingSharesWhatItsStepsMiss)
+{
+    struct Case {
+        bool fullCircle;
+        double stops[3]; // of images 1, 2 and 3
+    };
+    const Case cases[] = {{true, {0.25, 0.5, 0.0}}, {false, {0.3, 0.6, 0.15}}};
+    const double steps[3] = {0.3, 0.3, -0.45};
+    for (const Case& c : cases) {
+        vdr::InputImages images;
+        for (int i = 0; i < 4; ++i) {
+            auto* image = new vdr::InputImage(std::make_unique<vdr::PanoImage>(100, 100, 4));
+            image->workImage = std::make_unique<vdr::PanoImage>(100, 100, 4);
+            images.append(image);
+        }
+        std::vector<OverlapHistogramPair> pairs(3);
+        std::vector<const OverlapHistogramPair*> list;
+        double level = 0.3; // the left view's linear value
+        for (size_t k = 0; k < 3; ++k) {
+            vdr::ensureResponseCurves();
+            const double right = level * std::exp2(steps[k]);
+            pairs[k].left.grey.counts[int(vdr::globalResponse(level) * 255.0 + 0.5)] = 1000;
+            pairs[k].left.pixelCount = 1000;
+            pairs[k].right.grey.counts[int(vdr::globalResponse(right) * 255.0 + 0.5)] = 1000;
+            pairs[k].right.pixelCount = 1000;
+            list.push_back(&pairs[k]);
+            level = right;
+        }
+        ExposureSettings settings;
+        settings.fullCircle = c.fullCircle;
+        ASSERT_TRUE(vdr::matchNeighbourExposures(settings, images, list));
+        for (size_t i = 1; i < 4; ++i)
+            EXPECT_NEAR(std::log2(images[i]->geometry.correction()->exposure), c.stops[i - 1], 0.02)
+                << (c.fullCircle ? "full circle" : "partial row") << ", image " << i;
+    }
+}
+
 TEST_F(SingleRowTablesTest, TooSmallOverlapChangesNothing)
 {
     OverlapHistogramPair pair;

@@ -72,22 +72,28 @@ std::vector<uint8_t> exifPayload(const ExifFields& f)
     u16(1);
     u16(34665), u16(4), u32(1), u32(8 + 2 + 12 + 4);
     u32(0);
-    // The Exif IFD: six entries, then their values.
-    const uint32_t entries = 6;
+    // The Exif IFD: six entries (five without a capture time), then their
+    // values.
+    const bool dated = f.second >= 0;
+    const uint32_t entries = dated ? 6 : 5;
     const uint32_t values = uint32_t(t.size() - tiff) + 2 + entries * 12 + 4;
+    const uint32_t focalAt = values + (dated ? 36 : 16);
     u16(entries);
-    u16(33434), u16(5), u32(1), u32(values);       // ExposureTime
-    u16(33437), u16(5), u32(1), u32(values + 8);   // FNumber
-    u16(34855), u16(3), u32(1), u32(100);          // ISO
-    u16(36867), u16(2), u32(20), u32(values + 16); // DateTimeOriginal
-    u16(37386), u16(5), u32(1), u32(values + 36);  // FocalLength
-    u16(41989), u16(3), u32(1), u32(f.focal35);    // FocalLengthIn35mmFilm
+    u16(33434), u16(5), u32(1), u32(values);     // ExposureTime
+    u16(33437), u16(5), u32(1), u32(values + 8); // FNumber
+    u16(34855), u16(3), u32(1), u32(100);        // ISO
+    if (dated)
+        u16(36867), u16(2), u32(20), u32(values + 16); // DateTimeOriginal
+    u16(37386), u16(5), u32(1), u32(focalAt);          // FocalLength
+    u16(41989), u16(3), u32(1), u32(f.focal35);        // FocalLengthIn35mmFilm
     u32(0);
     u32(f.exposureNumerator), u32(f.exposureDenominator);
     u32(8), u32(1);
-    char when[32];
-    std::snprintf(when, sizeof when, "2026:05:04 10:%02d:%02d", f.second / 60 % 60, f.second % 60);
-    t.insert(t.end(), when, when + 20);
+    if (dated) {
+        char when[32];
+        std::snprintf(when, sizeof when, "2026:05:04 10:%02d:%02d", f.second / 60 % 60, f.second % 60);
+        t.insert(t.end(), when, when + 20);
+    }
     u32(f.focal35), u32(1);
     return t;
 }

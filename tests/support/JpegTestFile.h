@@ -30,7 +30,8 @@ std::vector<std::vector<uint8_t>> iccChunks(const uint8_t* profile, size_t size,
 
 // What a camera's Exif block tells the bracket detection and the Exif
 // focal length: the exposure time as a fraction of seconds, the capture
-// time (seconds into 10:00 of a fixed day) and the 35 mm focal length.
+// time (seconds into 10:00 of a fixed day; none when negative) and the 35 mm
+// focal length.
 struct ExifFields {
     uint32_t exposureNumerator = 1, exposureDenominator = 100;
     int32_t second = 0;

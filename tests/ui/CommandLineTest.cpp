@@ -35,9 +35,12 @@
 #include <QTemporaryDir>
 
 #include "app/CoreUiCallbacks.h"
+#include "io/ExifData.h"
+#include "io/OutputMark.h"
 #include "io/PanoramaMetadata.h"
 #include "io/PanoramaOptions.h"
 #include "io/ProjectDocument.h"
+#include "io/ProjectFormat.h"
 #include "io/ProjectReader.h"
 #include "io/ProjectWriter.h"
 #include "panorama/InputImage.h"
@@ -124,6 +127,14 @@ TEST(CommandLineOptions, FlagsGoByTheirThirdLetterAndAMissingValueIsIgnored)
     const vdr::CommandLineOptions last = parsed(words({"-ps"}), &index);
     EXPECT_EQ(index, 0);
     EXPECT_DOUBLE_EQ(last.renderScale, 1.0);
+    // The next option is no value; a negative number is one.
+    const vdr::CommandLineOptions beforeOption = parsed(words({"-pq", "-o", "out.jpg"}), &index);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(beforeOption.detectionQuality, 1);
+    parsed(words({"-pi", "-o"}), &index);
+    EXPECT_EQ(index, 0);
+    parsed(words({"-pl", "-1"}), &index);
+    EXPECT_EQ(index, 1);
 }
 
 TEST(CommandLineOptions, ParameterFileTextSplitsAtWhiteSpaceOutsideQuotes)
@@ -431,6 +442,8 @@ protected:
         env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + suppressions +
                                                        (lsan.isEmpty() ? QString() : QLatin1Char(':') + lsan));
         process.setProcessEnvironment(env);
+        if (!workingFolder.isEmpty())
+            process.setWorkingDirectory(workingFolder);
         if (closedOutput) {
             // The output closed before the program starts.
             process.setProgram(QStringLiteral("/bin/sh"));
@@ -552,6 +565,8 @@ protected:
     static std::unique_ptr<vdr::ProjectDocument> alignedRing;
     QTemporaryDir user;
     QString program, t;
+    // The folder the program runs in (empty: the test's own).
+    QString workingFolder;
 };
 
 std::unique_ptr<korvane::test::InstalledPluginHost> CommandLineProgram::host;
@@ -997,6 +1012,141 @@ TEST_F(CommandLineProgram, AStoredImageReplacesOnlyTheProgramsOwnOutput)
     EXPECT_EQ(QDir(victim).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 1);
 }
 
+// A relative stored output lies below the project file's folder wherever
+// the program runs, a Windows-made one with "\" too; one that leaves the
+// folder ("..", an absolute path elsewhere) is written but said on standard
+// error, naming it and the folder, before the work.
+TEST_F(CommandLineProgram, StoredRelativeOutputsResolveFromTheProjectsFolder)
+{
+    const QStringList quarter{QStringLiteral("-ps"), QStringLiteral("0.25")};
+    const QString folder = t + QStringLiteral("/proj");
+    const QString elsewhere = t + QStringLiteral("/elsewhere");
+    QDir().mkpath(folder + QStringLiteral("/sub"));
+    QDir().mkpath(elsewhere);
+    for (const QString& name : viewNames())
+        ASSERT_TRUE(QFile::copy(t + QLatin1Char('/') + name, folder + QLatin1Char('/') + name));
+    const QString project = folder + QStringLiteral("/trip.krv");
+    const QString outside = QStringLiteral(": the output the project stores lies outside the project's folder ");
+    const struct {
+        const char* name;
+        QString stored, written;
+        bool said;
+    } cases[] = {
+        {"a bare name", QStringLiteral("rel.jpg"), folder + QStringLiteral("/rel.jpg"), false},
+        {"a Windows-made relative path", QStringLiteral("sub\\win.jpg"), folder + QStringLiteral("/sub/win.jpg"),
+         false},
+        {"a path up out of the folder", QStringLiteral("../up.jpg"), t + QStringLiteral("/up.jpg"), true},
+        {"an absolute path elsewhere", elsewhere + QStringLiteral("/abs.jpg"), elsewhere + QStringLiteral("/abs.jpg"),
+         true},
+    };
+    workingFolder = elsewhere;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeRing(project, c.stored);
+        if (HasFatalFailure())
+            return;
+        const ProgramAnswer r = run(QStringList{project, QStringLiteral("-pR"), QStringLiteral("-x")} + quarter +
+                                    QStringList{QStringLiteral("-o")});
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        expectRingPanorama(c.written, 0.25);
+        const QString note = QFileInfo(c.written).canonicalFilePath() + outside +
+                             QFileInfo(folder).canonicalFilePath() + QLatin1Char('/');
+        EXPECT_EQ(r.err.contains(note), c.said) << r.err.toStdString();
+        if (c.said) {
+            ProgramAnswer before = r;
+            before.err = r.err.left(r.err.indexOf(note));
+            expectNoWork(before, true);
+        }
+        QStringList left = QDir(elsewhere).entryList(QDir::Files);
+        left.removeAll(QStringLiteral("abs.jpg"));
+        EXPECT_TRUE(left.isEmpty()) << "nothing in the folder the program ran in: " << left.join(' ').toStdString();
+    }
+}
+
+// The mark in every image names the project that rendered it: a received
+// project whose stored output names the user's earlier panorama (the
+// program's, but another project's) is refused with the reason before any
+// work, and so is a stored output at a symbolic link, even to the project's
+// own panorama; the project replaces its own output, and an output of an
+// earlier version (whose mark names no project) only beside the project
+// file.
+TEST_F(CommandLineProgram, AStoredOutputReplacesOnlyThatProjectsOwnOutput)
+{
+    const QStringList quarter{QStringLiteral("-ps"), QStringLiteral("0.25")};
+    const QString mineProject = t + QStringLiteral("/mine.krv");
+    const QString received = t + QStringLiteral("/received.krv");
+    const QString pano = t + QStringLiteral("/pano.jpg");
+    const auto render = [&](const QString& project) {
+        // -o last: without a value it takes the stored outputs.
+        return run(QStringList{project, QStringLiteral("-pR"), QStringLiteral("-x")} + quarter +
+                   QStringList{QStringLiteral("-o")});
+    };
+    // The user's own project and its panorama.
+    storeRing(mineProject, pano);
+    if (HasFatalFailure())
+        return;
+    const vdr::ProjectId mineId = alignedRing->options.projectId;
+    ASSERT_FALSE(vdr::isNoProjectId(mineId)) << "a project gets its identity when saved";
+    const ProgramAnswer own = render(mineProject);
+    ASSERT_EQ(own.exitCode, 0) << own.out.toStdString() << own.err.toStdString();
+    const QByteArray panoBytes = bytesOf(pano);
+    // An earlier version's output, whose mark names no project: the same
+    // panorama with the project part of its comment made unreadable.
+    QByteArray unnamed = panoBytes;
+    ASSERT_GT(unnamed.indexOf(" (project "), 0);
+    unnamed.replace(" (project ", " (pr0ject ");
+    QDir().mkpath(t + QStringLiteral("/elsewhere"));
+    const QString oldHere = t + QStringLiteral("/old.jpg"), oldThere = t + QStringLiteral("/elsewhere/old.jpg");
+    const QString link = t + QStringLiteral("/link.jpg");
+    ASSERT_TRUE(QFile::link(pano, link));
+
+    // The project the user received: the same photographs, another project.
+    const vdr::ProjectId receivedId = vdr::newProjectId();
+    const struct {
+        const char* name;
+        QString project, stored;
+        QString refused;     // empty: written
+        const char* reason;  // after the path
+    } cases[] = {
+        {"a received project over the user's panorama", received, pano, pano,
+         ": an output this program wrote for another project"},
+        {"a received project through a link", received, link, link, ": a symbolic link"},
+        {"the project's own panorama through a link", mineProject, link, link, ": a symbolic link"},
+        {"an earlier version's output elsewhere", mineProject, oldThere, oldThere,
+         ": an output this program wrote for another project"},
+        {"an earlier version's output beside the project", mineProject, oldHere, {}, ""},
+        {"the project's own panorama", mineProject, pano, {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(oldHere, unnamed);
+        writeBytes(oldThere, unnamed);
+        // Each project stores the case's output under its own identity.
+        alignedRing->options.projectId = c.project == received ? receivedId : mineId;
+        storeRing(c.project, c.stored);
+        if (HasFatalFailure())
+            return;
+        // An output to be replaced is cut short first: whole again once
+        // rendered anew.
+        if (c.refused.isEmpty())
+            QFile(c.stored).resize(QFileInfo(c.stored).size() / 2);
+        const QByteArray target = bytesOf(c.stored);
+        const ProgramAnswer r = render(c.project);
+        if (c.refused.isEmpty()) {
+            EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+            EXPECT_TRUE(bytesOf(c.stored) == panoBytes) << "the project's panorama, whole";
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 1) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error saving panorama!\n") + c.refused +
+                                     QLatin1String(c.reason)))
+            << r.out.toStdString();
+        expectNoWork(r, true);
+        EXPECT_EQ(bytesOf(c.stored), target) << "the file is as it was";
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+    }
+}
+
 // Before any work, every file and folder an export would write beside its
 // page is missing or this program's earlier export: a page named on the
 // command line or stored in the project never replaces the user's files
@@ -1078,6 +1228,96 @@ TEST_F(CommandLineProgram, AnExportTouchesOnlyItsOwnFiles)
         EXPECT_TRUE(QFile::exists(again + QStringLiteral("/tour.js")));
         EXPECT_TRUE(QFileInfo(again + QStringLiteral("/tour_tiles")).isDir());
     }
+}
+
+// A folder of the user's named as the page's tile folder is refused by name
+// whatever its photographs are called, a page named on the command line or
+// stored in a received project; the export's own tile folder keeps a list
+// of the files exports wrote there, and a later export replaces and removes
+// only those: a photograph the user put among the tiles stays, and one at a
+// name the next export would write is refused by name.
+TEST_F(CommandLineProgram, AnExportRemovesAndReplacesOnlyTheFilesItWrote)
+{
+    const QString project = t + QStringLiteral("/ev3.krv");
+    const QStringList quarter{QStringLiteral("-ps"), QStringLiteral("0.25")};
+    const QStringList photos{QStringLiteral("app_preview.jpg"), QStringLiteral("app_t_1b_1_1.jpg"),
+                             QStringLiteral("app_holiday.jpg"), QStringLiteral("app-2_beach.jpg")};
+    const auto photoBytes = [](const QString& name) { return ("the user's photograph " + name).toUtf8(); };
+    const auto folderNames = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    };
+    for (bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "a received project's stored page" : "a page named by -oi");
+        const QString folder = t + QStringLiteral("/trip");
+        QDir(folder).removeRecursively();
+        const QString tiles = folder + QStringLiteral("/app_tiles");
+        QDir().mkpath(tiles);
+        for (const QString& name : photos)
+            writeBytes(tiles + QLatin1Char('/') + name, photoBytes(name));
+        const QString page = folder + QStringLiteral("/app.html");
+        storeRing(project, {}, stored ? page : QString());
+        if (HasFatalFailure())
+            return;
+        const QStringList output = stored ? QStringList{QStringLiteral("-o")} : QStringList{QStringLiteral("-oi"), page};
+        const ProgramAnswer r =
+            run(QStringList{project, QStringLiteral("-pR"), QStringLiteral("-x")} + quarter + output);
+        EXPECT_EQ(r.exitCode, 1) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error saving panorama!\n") + tiles +
+                                     QStringLiteral(": exists and is no file of an earlier export")))
+            << r.out.toStdString();
+        expectNoWork(r, true);
+        EXPECT_EQ(folderNames(folder), QStringList{QStringLiteral("app_tiles")});
+        EXPECT_EQ(folderNames(tiles).size(), photos.size()) << folderNames(tiles).join(' ').toStdString();
+        for (const QString& name : photos)
+            EXPECT_EQ(bytesOf(tiles + QLatin1Char('/') + name), photoBytes(name)) << name.toStdString();
+    }
+
+    // Into the export's own tile folder the user adds photographs; the
+    // exports that follow leave them and take turns over their own tiles.
+    const QString own = t + QStringLiteral("/own");
+    QDir(own).removeRecursively();
+    QDir().mkpath(own);
+    const QString tiles = own + QStringLiteral("/app_tiles");
+    storeRing(project);
+    const QStringList export_ = QStringList{project, QStringLiteral("-pR"), QStringLiteral("-x"),
+                                            QStringLiteral("-oi"), own + QStringLiteral("/app.html")} +
+                                quarter;
+    const ProgramAnswer first = run(export_);
+    ASSERT_EQ(first.exitCode, 0) << first.out.toStdString() << first.err.toStdString();
+    const QStringList firstTiles = folderNames(tiles);
+    ASSERT_FALSE(firstTiles.isEmpty());
+    const QStringList mine{QStringLiteral("app_holiday.jpg"), QStringLiteral("app-2_beach.jpg")};
+    for (const QString& name : mine)
+        writeBytes(tiles + QLatin1Char('/') + name, photoBytes(name));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const ProgramAnswer again = run(export_);
+        EXPECT_EQ(again.exitCode, 0) << again.out.toStdString() << again.err.toStdString();
+        for (const QString& name : mine)
+            EXPECT_EQ(bytesOf(tiles + QLatin1Char('/') + name), photoBytes(name)) << name.toStdString();
+        EXPECT_EQ(folderNames(tiles).size(), firstTiles.size() + mine.size())
+            << "one generation of tiles and the user's photographs: "
+            << folderNames(tiles).join(' ').toStdString();
+    }
+    // After two rounds the tiles bear the first export's names again; a
+    // photograph of the user's under one of the next export's names is
+    // refused by name and nothing changes.
+    QString taken;
+    for (const QString& name : firstTiles)
+        if (name.startsWith(QStringLiteral("app_t_")))
+            taken = QString(name).replace(QStringLiteral("app_t_"), QStringLiteral("app-2_t_"));
+    ASSERT_FALSE(taken.isEmpty()) << firstTiles.join(' ').toStdString();
+    writeBytes(tiles + QLatin1Char('/') + taken, photoBytes(taken));
+    const QStringList before = folderNames(tiles);
+    const QByteArray params = bytesOf(own + QStringLiteral("/app.js"));
+    const ProgramAnswer refused = run(export_);
+    EXPECT_EQ(refused.exitCode, 1) << refused.out.toStdString() << refused.err.toStdString();
+    EXPECT_TRUE(refused.out.contains(tiles + QLatin1Char('/') + taken +
+                                     QStringLiteral(": exists and is no file of an earlier export")))
+        << refused.out.toStdString();
+    EXPECT_EQ(bytesOf(tiles + QLatin1Char('/') + taken), photoBytes(taken));
+    EXPECT_EQ(folderNames(tiles), before);
+    EXPECT_EQ(bytesOf(own + QStringLiteral("/app.js")), params) << "the earlier export stays whole";
 }
 
 // The web export settings a project stores for a close button that runs
@@ -1282,12 +1522,11 @@ TEST_F(CommandLineProgram, IgnoredArgumentsAreNamed)
     const Case cases[] = {
         {"image list",
          {QStringLiteral("-x"), QStringLiteral("-i"), t, QStringLiteral("view0.jpg"), QStringLiteral("-p8.jpg"),
-          QStringLiteral("-zz"), QStringLiteral("-h"), QStringLiteral("-pq")},
+          QStringLiteral("-zz"), QStringLiteral("-h")},
          {},
          {QStringLiteral("-p8.jpg") + unknown + QStringLiteral("-p8.jpg angeben)\n"),
           QStringLiteral("-zz") + unknown + QStringLiteral("-zz angeben)\n"),
-          QStringLiteral("-h: nicht beachtet, die Hilfe gibt es nur als erstes Argument\n"),
-          QStringLiteral("-pq: nicht beachtet, der Wert, der darauf folgen muss, fehlt\n")}},
+          QStringLiteral("-h: nicht beachtet, die Hilfe gibt es nur als erstes Argument\n")}},
         {"in English",
          {QStringLiteral("-x"), QStringLiteral("-i"), t, QStringLiteral("view0.jpg"), QStringLiteral("-zz")},
          {{QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8")}},
@@ -1325,6 +1564,141 @@ TEST_F(CommandLineProgram, IgnoredArgumentsAreNamed)
             EXPECT_TRUE(r.err.contains(QStringLiteral("-p8.jpg laden..."))) << "loaded: " << r.err.toStdString();
         }
         EXPECT_FALSE(r.err.contains(project + QStringLiteral(": "))) << "the project is no ignored file";
+    }
+}
+
+// A picture that belongs to no panorama (a large blank one, without Exif
+// data or a colour profile) is named as not connected wherever it stands
+// in the list, and the views' panorama is the one they make alone, byte for
+// byte: neither their work images' size, nor the focal length they start
+// from, nor the camera, the Exif data and the profile the output carries
+// come from it when it stands first.
+TEST_F(CommandLineProgram, AnUnrelatedImageAnywhereLeavesThePanoramaAsTheViewsMakeIt)
+{
+    vdr::ExifData exif;
+    exif.setTag(vdr::ExifData::tagFocalLength, "FocalLength", "31", {31, 1});
+    exif.setTag(vdr::ExifData::tagFocalLength35mm, "FocalLengthIn35mmFilm", "31", {31});
+    const QString folder = user.path() + QStringLiteral("/order");
+    QDir().mkpath(folder);
+    korvane::test::writeSphereJpegViews(kRing, kRingW, kRingH, 7, folder.toStdWString() + L"/", {}, &exif);
+    QImage blank(2000, 2000, QImage::Format_RGB32);
+    blank.fill(qRgb(128, 128, 128));
+    ASSERT_TRUE(blank.save(folder + QStringLiteral("/blank.png")));
+    // Named between two views: the capture order by name puts it between
+    // them, yet they stay neighbours.
+    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/blank.png"), folder + QStringLiteral("/view3b.png")));
+    const QStringList views = viewNames();
+
+    const auto stitch = [&](const QStringList& images, const QString& output) {
+        const ProgramAnswer r = run(QStringList{QStringLiteral("-i"), folder, QStringLiteral("-pA"),
+                                                QStringLiteral("-pR"), QStringLiteral("-o"), output,
+                                                QStringLiteral("-x")} +
+                                    images);
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        return r;
+    };
+    stitch(views, QStringLiteral("alone.jpg"));
+    const QByteArray alone = bytesOf(folder + QStringLiteral("/alone.jpg"));
+    ASSERT_FALSE(alone.isEmpty());
+
+    const struct {
+        const char* name;
+        int position;
+        QString file;
+    } cases[] = {{"first", 0, QStringLiteral("blank.png")},
+                 {"in the middle", 4, QStringLiteral("blank.png")},
+                 {"last", 8, QStringLiteral("blank.png")},
+                 {"named between two views", 0, QStringLiteral("view3b.png")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList images = views;
+        images.insert(c.position, c.file);
+        const QString output = QStringLiteral("with-%1-%2.jpg").arg(c.position).arg(c.file);
+        const ProgramAnswer r = stitch(images, output);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("not connected: ") + folder + QLatin1Char('/') + c.file +
+                                   QLatin1Char('\n')))
+            << r.err.toStdString();
+        EXPECT_TRUE(bytesOf(folder + QLatin1Char('/') + output) == alone) << "the panorama of the views alone";
+    }
+}
+
+// Every value an option takes is checked before any work: one that is
+// missing (the next option is none), no number, outside the option's range
+// or no code the option knows (the codes are case-sensitive) is named on
+// standard error with the range or the codes, in the user's language, and
+// the run ends with 1 having written nothing.
+TEST_F(CommandLineProgram, EveryOptionValueIsCheckedBeforeAnyWork)
+{
+    const QString project = t + QStringLiteral("/ring.krv");
+    storeRing(project);
+    const QString quality = QStringLiteral("0 (niedrigste), 1 (normal), 2 (hoch) oder 3 (höchste)");
+    const QString scale = QStringLiteral("eine Zahl von 0.1 bis 1.0");
+    const QString codes =
+        QStringLiteral("einer der Codes Lin, CNo, CSh, CSm, La3, La4, La8, Non (Groß- und Kleinschreibung zählt)");
+    const QString english = QStringLiteral("en_US.UTF-8"), french = QStringLiteral("fr_FR.UTF-8");
+    struct Case {
+        QStringList arguments;
+        QString named;
+        QString locale;
+        bool project;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("-pq"), QStringLiteral("-o"), QStringLiteral("out.jpg")},
+         QStringLiteral("-pq: der Wert fehlt, erwartet wird ") + quality},
+        {{QStringLiteral("-ps"), QStringLiteral("abc")},
+         QStringLiteral("-ps abc: keine Zahl, erwartet wird ") + scale},
+        {{QStringLiteral("-pq"), QStringLiteral("4")},
+         QStringLiteral("-pq 4: außerhalb des Bereichs, erwartet wird ") + quality},
+        {{QStringLiteral("-ps"), QStringLiteral("2")},
+         QStringLiteral("-ps 2: außerhalb des Bereichs, erwartet wird ") + scale},
+        {{QStringLiteral("-ps"), QStringLiteral("0")},
+         QStringLiteral("-ps 0: außerhalb des Bereichs, erwartet wird ") + scale},
+        {{QStringLiteral("-pi"), QStringLiteral("Xyz")},
+         QStringLiteral("-pi Xyz: kein bekannter Code, erwartet wird ") + codes},
+        {{QStringLiteral("-pi"), QStringLiteral("la3")},
+         QStringLiteral("-pi la3: kein bekannter Code, erwartet wird ") + codes},
+        {{QStringLiteral("-pf"), QStringLiteral("5")},
+         QStringLiteral("-pf 5: außerhalb des Bereichs, erwartet wird eine Brennweite in Millimetern von 8 bis 1200")},
+        {{QStringLiteral("-pf"), QStringLiteral("35mm")},
+         QStringLiteral("-pf 35mm: keine Zahl, erwartet wird eine Brennweite in Millimetern von 8 bis 1200")},
+        {{QStringLiteral("-pl"), QStringLiteral("1.5")},
+         QStringLiteral("-pl 1.5: keine ganze Zahl, erwartet wird 0 (normal), 1 (Vollformat-Fisheye) oder 2 "
+                        "(Zirkular-Fisheye)")},
+        {{QStringLiteral("-pl"), QStringLiteral("-1")},
+         QStringLiteral("-pl -1: außerhalb des Bereichs, erwartet wird 0 (normal), 1 (Vollformat-Fisheye) oder 2 "
+                        "(Zirkular-Fisheye)")},
+        {{QStringLiteral("-oi")}, QStringLiteral("-oi: der Wert fehlt, erwartet wird der Pfad der HTML5-Seite")},
+        {{QStringLiteral("-o")}, QStringLiteral("-o: der Wert fehlt, erwartet wird der Pfad der Bilddatei")},
+        {{QStringLiteral("-P")}, QStringLiteral("-P: der Wert fehlt, erwartet wird der Pfad der Parameterdatei")},
+        {{QStringLiteral("-i")}, QStringLiteral("-i: der Wert fehlt, erwartet wird der Pfad eines Ordners")},
+        {{QStringLiteral("-ps"), QStringLiteral("abc")},
+         QStringLiteral("-ps abc: not a number, expected is a number from 0.1 to 1.0"), english},
+        {{QStringLiteral("-oi")}, QStringLiteral("-oi: the value is missing, expected is the path of the HTML5 page"),
+         english},
+        {{QStringLiteral("-pq"), QStringLiteral("9")},
+         QStringLiteral("-pq 9 : hors de la plage, attendu : 0 (la plus basse), 1 (normale), 2 (haute) ou 3 (la plus "
+                        "haute)"),
+         french},
+        {{QStringLiteral("-ps"), QStringLiteral("0"), QStringLiteral("-o"), QStringLiteral("out.jpg")},
+         QStringLiteral("-ps 0: außerhalb des Bereichs, erwartet wird ") + scale, {}, true},
+        {{QStringLiteral("-pi"), QStringLiteral("-o")},
+         QStringLiteral("-pi: der Wert fehlt, erwartet wird ") + codes, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString() + (c.project ? " (project)" : ""));
+        const QStringList start = c.project ? QStringList{project, QStringLiteral("-x"), QStringLiteral("-pR")}
+                                            : QStringList{QStringLiteral("-x"), QStringLiteral("-i"), t,
+                                                          QStringLiteral("view0.jpg"), QStringLiteral("view1.jpg"),
+                                                          QStringLiteral("-pA"), QStringLiteral("-pR")};
+        std::vector<std::pair<QString, QString>> environment;
+        if (!c.locale.isEmpty())
+            environment.emplace_back(QStringLiteral("LC_ALL"), c.locale);
+        const ProgramAnswer r = run(start + c.arguments, false, false, environment);
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.named + QLatin1Char('\n'))) << c.named.toStdString() << " in:\n"
+                                                                  << r.err.toStdString();
+        expectNoWork(r, c.project);
+        EXPECT_FALSE(QFile::exists(t + QStringLiteral("/out.jpg")));
     }
 }
 

@@ -299,7 +299,6 @@ TEST_F(DocumentWindow, RenderedAndPreviewTitlesShowTheOutputSize)
     auto& pano = dynamic_cast<vdr::singlerow::PanoramaSingleRow&>(*single.panorama());
     single.document()->options.outputScale = 1.0;
     single.document()->options.workScale = 0.25;
-    single.document()->options.previewScale = 0.5;
     single.document()->state.stage = 5;
     single.viewState->zoomStep = 1;
     // Right after the stitch no crop is chosen yet: the preview is the
@@ -307,7 +306,7 @@ TEST_F(DocumentWindow, RenderedAndPreviewTitlesShowTheOutputSize)
     single.updateTitle();
     EXPECT_EQ(single.windowTitle(), QStringLiteral("Reise [1200x64 Pixel] (Vorschau) <1:2>"));
     // A crop of 400 x 100 work pixels at work scale 0.25: 1600 x 400 at full
-    // scale; the multi-row preview scale plays no part.
+    // scale.
     pano.cropQuad[0] = {0.0, 0.0};
     pano.cropQuad[1] = {400.0, 0.0};
     pano.cropQuad[2] = {400.0, 100.0};

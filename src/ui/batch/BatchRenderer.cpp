@@ -91,7 +91,7 @@ void RenderPhaseTimes::report(tRenderState state, int64_t nowNs)
 bool BatchRenderer::prepareOutputs(PanoramaBase& panorama, int& width, int& height,
                                    const RenderOutputSettings& outputs, const FormatCheck& formatCheck)
 {
-    InputImage* first = panorama.images.empty() ? nullptr : panorama.images[0];
+    InputImage* first = panorama.metadataImage();
     if (first && first->metadata.exif) {
         appSettings.exportFormats.keepExif = outputs.keepExif;
         if (outputs.keepExif && panorama.metadata)
@@ -154,9 +154,10 @@ tRenderError BatchRenderer::saveOutputs(ProjectDocument& document, int width, in
     // during a batch run the message box goes to the run's log.
     {
         const bool stored = !projectFile.empty();
-        const OutputGuard guard(*panorama, stored                            ? projectFile
-                                           : document.state.hasProjectFile ? panorama->name
-                                                                           : std::wstring());
+        const std::wstring project = stored                          ? projectFile
+                                     : document.state.hasProjectFile ? panorama->name
+                                                                     : std::wstring();
+        const OutputGuard guard(*panorama, project);
         // In the window, an output is the project's while its path is the
         // one the project file stored (a received project's render).
         const RenderOutputSettings& fromProject = document.projectOutputs;
@@ -179,6 +180,21 @@ tRenderError BatchRenderer::saveOutputs(ProjectDocument& document, int width, in
                                 translatedText(QT_TRANSLATE_NOOP("QObject", "Fehler")));
                 restoreBusy();
                 return tRenderError::saveError;
+            }
+            // A stored output outside the project's folder is said before
+            // anything is written: in the window the user decides, a batch
+            // run's log notes it and the run goes on.
+            if ((stored || output.path == output.storedPath) && outsideProjectFolder(output.path, project)) {
+                const std::wstring text = outsideProjectFolderText(output.path, project);
+                const std::wstring title = translatedText(QT_TRANSLATE_NOOP("QObject", "Hinweis"));
+                if (quiet || stored) {
+                    showCriticalBox(text, title);
+                } else if (uiQuestionBox(text + L"\n\n" +
+                                             translatedText(QT_TRANSLATE_NOOP("QObject", "Trotzdem dort speichern?")),
+                                         title) != kQuestionYes) {
+                    restoreBusy();
+                    return tRenderError::userAbort;
+                }
             }
         }
         // The page's export replaces no file of another's beside it either,
@@ -247,7 +263,7 @@ tRenderError BatchRenderer::saveOutputs(ProjectDocument& document, int width, in
             }
         }
         panorama->resultHistory.applyToStreamImage(image);
-        InputImage* first = panorama->images.empty() ? nullptr : panorama->images[0];
+        InputImage* first = panorama->metadataImage();
         ExifData* exif = first ? first->metadata.exif.get() : nullptr;
         ImagePluginHost* host = imagePluginHost();
 
@@ -288,7 +304,8 @@ tRenderError BatchRenderer::saveOutputs(ProjectDocument& document, int width, in
             const bool written =
                 host && host->save(image, outputs.keepExif ? exif : nullptr, double(outputs.resolution), out.path,
                                    out.format, xmp.empty() ? nullptr : xmp.c_str(), out.pixelType, out.colorSpace,
-                                   panorama->colorManagement.get(), &panorama->tonemap, quiet, false);
+                                   panorama->colorManagement.get(), &panorama->tonemap, quiet, false,
+                                   &panorama->options->projectId);
             if (written) {
                 out.rememberedColorSpace = out.colorSpace;
                 appSettings.recentFiles.saveImgDir = directoryOfPath(out.path);

@@ -583,7 +583,7 @@ void RectilinearDialog::on_saveButton_clicked()
     // stays as it is.
     SaveAsImageDialog& dialog = *saveAsImageDialog;
     dialog.setOutputPath(name, folder);
-    InputImage* first = pano.images.empty() ? nullptr : pano.images.front();
+    InputImage* first = pano.metadataImage();
     dialog.setSourceImage(resultImage, nullptr, kPixelRgba8, first ? &first->metadata : nullptr,
                           RenderOutputSettings(), tSaveDialogInitState::imageFormatUnfit);
     const PanoImage* firstSource = first ? (first->image ? first->image.get() : first->workImage.get()) : nullptr;
@@ -641,7 +641,7 @@ void RectilinearDialog::on_saveButton_clicked()
         const bool written = host && host->save(resultImage, outputs.keepExif ? exif : nullptr,
                                                 double(outputs.resolution), out.path, out.format, nullptr,
                                                 out.pixelType, out.colorSpace, pano.colorManagement.get(),
-                                                &pano.tonemap, false, true);
+                                                &pano.tonemap, false, true, &pano.options->projectId);
         if (written)
             out.lastFormat = out.format;
         else

@@ -817,7 +817,7 @@ void ToolboxFocal::defineButtonClicked()
         if (!database->userPath.empty())
             database->save(database->userPath);
         PanoramaBase& panorama = *c.panorama;
-        m.readCamera(panorama.images.empty() ? nullptr : panorama.images[0]->metadata.exif.get());
+        m.readCamera(panorama.images.cameraExif());
         focalInfoText();
         updateHostNavigation();
     }

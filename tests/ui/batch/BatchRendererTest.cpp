@@ -26,8 +26,10 @@
 #include "image/StreamImage.h"
 #include "io/BatchRenderEntry.h"
 #include "io/ImagePluginHost.h"
+#include "io/OutputMark.h"
 #include "io/PanoramaGeometry.h"
 #include "io/ProjectDocument.h"
+#include "io/ProjectFormat.h"
 #include "io/ProjectPaths.h"
 #include "io/ProjectReader.h"
 #include "io/ProjectWriter.h"
@@ -35,6 +37,7 @@
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "platform/FileSystem.h"
+#include "support/FolderSnapshot.h"
 #include "support/InstalledPluginHost.h"
 #include "support/PinholeViews.h"
 #include "support/SphereJpegViews.h"
@@ -257,6 +260,16 @@ std::string ownJpegHead()
 std::wstring besideUsersFile(const std::wstring& page, const std::wstring& users)
 {
     std::ofstream(vdr::platform::toNativePath(users)) << "the user's script\n";
+    return page;
+}
+
+// A page path beside a folder of the user's that carries the page's tile
+// folder name, holding photographs named like tiles.
+std::wstring besideUsersTiles(const std::wstring& page, const std::wstring& tiles)
+{
+    fs::create_directories(vdr::platform::toNativePath(tiles));
+    for (const char* name : {"album_preview.jpg", "album_t_1_1_1.jpg", "album_holiday.jpg", "album-2_beach.jpg"})
+        std::ofstream(vdr::platform::toNativePath(tiles) + "/" + name) << "the user's photograph\n";
     return page;
 }
 
@@ -490,10 +503,13 @@ TEST_F(BatchRendering, StoredOutputsReplaceOnlyEarlierOutputsOfTheirKind)
         {"an earlier image", file(L"earlier.jpg", ownJpegHead() + " an older panorama"), {}, true},
         {"a page beside a file of the user's under the export's names", {},
          besideUsersFile(folder + L"beside.html", folder + L"beside.js"), false},
+        {"a page beside a folder of the user's photographs under its tile folder's name", {},
+         besideUsersTiles(folder + L"album.html", folder + L"album_tiles"), false},
         {"an earlier page", {}, file(L"earlier.html", "<!DOCTYPE HTML>\n<script src=\"korvaViewer.js\"></script>"),
          true},
         {"a new file", folder + L"new.jpg", {}, true},
     };
+    const auto albumBefore = korvane::test::snapshotOf(vdr::platform::toNativePath(folder + L"album_tiles"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto doc = viewsDocument(11);
@@ -520,12 +536,19 @@ TEST_F(BatchRendering, StoredOutputsReplaceOnlyEarlierOutputsOfTheirKind)
                 EXPECT_EQ(fileBytes(target), before);
             }
             ASSERT_EQ(boxes.size(), 1u);
-            // A page is refused for the file beside it that it would replace.
-            const std::wstring named = c.page == folder + L"beside.html" ? folder + L"beside.js" : target;
+            // A page is refused for the file or folder beside it that it
+            // would write into.
+            const std::wstring named = c.page == folder + L"beside.html"  ? folder + L"beside.js"
+                                       : c.page == folder + L"album.html" ? folder + L"album_tiles"
+                                                                          : target;
             EXPECT_NE(boxes[0].find(named), std::wstring::npos) << std::string(boxes[0].begin(), boxes[0].end());
             EXPECT_EQ(run.times[2], 0.0) << "refused before the render";
         }
     }
+    EXPECT_EQ(korvane::test::differences(albumBefore,
+                                         korvane::test::snapshotOf(vdr::platform::toNativePath(folder + L"album_tiles"))),
+              "")
+        << "the user's photographs as they were";
 }
 
 // In the window, an output whose path is still the one a received project
@@ -554,6 +577,130 @@ TEST_F(BatchRendering, AReceivedProjectsOutputsInTheWindowReplaceOnlyThePrograms
     EXPECT_EQ(save(*doc, states, false), tRenderError::noError);
     EXPECT_NE(fileBytes(photo), original);
     EXPECT_TRUE(boxes.empty());
+}
+
+// In the window too, a received project's stored image replaces only its
+// own project's output: the user's earlier panorama (the program's, another
+// project's) and a symbolic link, even to the project's own output, are
+// refused with the reason in the box before the render; the project's own
+// output is written again.
+TEST_F(BatchRendering, AReceivedProjectInTheWindowReplacesOnlyItsOwnProjectsOutput)
+{
+    const vdr::ProjectId other = vdr::newProjectId();
+    const auto marked = [](const vdr::ProjectId& project) {
+        const std::string text = vdr::outputSoftwareText(project);
+        std::string head = "\xFF\xD8\xFF\xFE";
+        head += char((text.size() + 2) >> 8);
+        head += char((text.size() + 2) & 0xFF);
+        return head + text + " a panorama";
+    };
+    const std::wstring pano = folder + L"pano.jpg", own = folder + L"own.jpg", link = folder + L"link.jpg";
+    const struct {
+        const char* name;
+        std::wstring stored;
+        bool written;
+        const char* reason; // in the box, after the path
+    } cases[] = {
+        {"the user's panorama of another project", pano, false, " wurde von diesem Programm für ein anderes Projekt"},
+        {"a link to the project's own output", link, false, " ist eine symbolische Verknüpfung"},
+        {"the project's own output", own, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring project = saveViewsProject(L"received.krv", {true, false, c.stored});
+        auto doc = loaded(project);
+        doc->panorama->name = project;
+        std::ofstream(vdr::platform::toNativePath(pano), std::ios::binary) << marked(other);
+        std::ofstream(vdr::platform::toNativePath(own), std::ios::binary) << marked(doc->options.projectId);
+        std::error_code ignored;
+        fs::remove(vdr::platform::toNativePath(link), ignored);
+        fs::create_symlink(vdr::platform::toNativePath(own), vdr::platform::toNativePath(link));
+        const std::string before = fileBytes(c.stored);
+        std::vector<int> states;
+        boxes.clear();
+        const tRenderError result = save(*doc, states, false);
+        if (c.written) {
+            EXPECT_EQ(result, tRenderError::noError);
+            EXPECT_NE(fileBytes(c.stored), before);
+            EXPECT_TRUE(boxes.empty());
+            continue;
+        }
+        EXPECT_EQ(result, tRenderError::saveError);
+        EXPECT_EQ(fileBytes(c.stored), before);
+        EXPECT_TRUE(fs::is_symlink(vdr::platform::toNativePath(link)));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(c.stored + vdr::platform::fromNativePath(c.reason)), std::wstring::npos)
+            << vdr::platform::toNativePath(boxes[0]);
+        EXPECT_TRUE(states.empty()) << "nothing rendered";
+    }
+}
+
+// A relative stored output lies below the project file's folder wherever
+// the program works; one that leaves the folder is said before anything is
+// written: in the window the user is asked (No writes nothing), a batch
+// job's log notes it and the job writes it.
+TEST_F(BatchRendering, StoredOutputsResolveFromTheProjectsFolderAndLeavingItIsSaid)
+{
+    const std::wstring deep = folder + L"deep/";
+    fs::create_directories(vdr::platform::toNativePath(deep));
+    std::vector<std::wstring> questions;
+    int answer = vdr::kQuestionNo;
+    vdr::uiCallbacks->ui.questionBox = [&](const wchar_t* text, const wchar_t*) {
+        questions.emplace_back(text);
+        return answer;
+    };
+    const struct {
+        const char* name;
+        std::wstring stored, lands;
+        bool inWindow;  // saved from the window, else rendered as a batch job
+        int answer;     // to the question, when one is asked
+        bool said, written;
+    } cases[] = {
+        {"a bare name in a batch job", L"rel.jpg", deep + L"rel.jpg", false, 0, false, true},
+        {"a bare name in the window", L"rel.jpg", deep + L"rel.jpg", true, 0, false, true},
+        {"up out of the folder in a batch job", L"../up.jpg", folder + L"up.jpg", false, 0, true, true},
+        {"up out of the folder in the window, not wanted", L"../up.jpg", folder + L"up.jpg", true,
+         vdr::kQuestionNo, true, false},
+        {"up out of the folder in the window, wanted", L"../up.jpg", folder + L"up.jpg", true, vdr::kQuestionYes,
+         true, true},
+    };
+    const std::wstring before = nativeCurrentFolder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        fs::remove(vdr::platform::toNativePath(c.lands), ignored);
+        const std::wstring project = saveViewsProject(L"deep/stored.krv", {true, false, c.stored});
+        questions.clear();
+        boxes.clear();
+        answer = c.answer;
+        // The program works elsewhere.
+        ASSERT_EQ(::chdir("/"), 0);
+        tRenderError result;
+        if (c.inWindow) {
+            auto doc = loaded(project);
+            doc->panorama->name = project;
+            std::vector<int> states;
+            result = save(*doc, states, false);
+        } else {
+            result = render(project).result;
+        }
+        ASSERT_EQ(::chdir(vdr::platform::toNativePath(before).c_str()), 0);
+        EXPECT_EQ(result, c.written ? tRenderError::noError : tRenderError::userAbort);
+        EXPECT_EQ(vdr::fileExists(c.lands), c.written);
+        EXPECT_FALSE(vdr::fileExists(L"/" + c.stored.substr(c.stored.rfind(L'/') + 1)));
+        const std::vector<std::wstring>& said = c.inWindow ? questions : boxes;
+        ASSERT_EQ(said.size(), c.said ? 1u : 0u);
+        // Named where they land, links resolved.
+        const auto resolved = [](const std::wstring& path) {
+            return vdr::platform::fromNativePath(fs::weakly_canonical(vdr::platform::toNativePath(path)).string());
+        };
+        if (c.said)
+            EXPECT_NE(said[0].find(resolved(c.lands) + L" liegt außerhalb des Projektordners " + resolved(folder + L"deep") + L"/"),
+                      std::wstring::npos)
+                << vdr::platform::toNativePath(said[0]);
+        if (c.inWindow)
+            EXPECT_TRUE(boxes.empty());
+    }
 }
 
 // The render panel's outputs are the user's own: any file but the project
