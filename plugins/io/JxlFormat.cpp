@@ -109,8 +109,10 @@ int32_t readJxl(ReadCall& call)
     // them: the library then reads their headers alone.
     if (!pixels)
         JxlDecoderSkipFrames(decoder.get(), size_t(1) << 40);
+    // The input stays open: at the end of a cut file the library then asks
+    // for more instead of failing with a trace line of its own on standard
+    // error, and the reason is ours.
     JxlDecoderSetInput(decoder.get(), file.data(), file.size());
-    JxlDecoderCloseInput(decoder.get());
     JxlBasicInfo info{};
     RowLayout layout;
     JxlPixelFormat format{};
@@ -133,6 +135,10 @@ int32_t readJxl(ReadCall& call)
     };
     for (;;) {
         const JxlDecoderStatus status = JxlDecoderProcessInput(decoder.get());
+        // The whole file is in: once what the read wants is there, the end
+        // of the input is the end of the file's boxes.
+        if (status == JXL_DEC_NEED_MORE_INPUT && haveInfo && (!pixels || haveImage))
+            break;
         if (status == JXL_DEC_ERROR || status == JXL_DEC_NEED_MORE_INPUT) {
             call.failure = status == JXL_DEC_NEED_MORE_INPUT ? "the file ends before its image data"
                                                             : "the file's JPEG XL data are damaged or end early";

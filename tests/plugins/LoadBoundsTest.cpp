@@ -324,14 +324,17 @@ TEST(LoadReasons, EachRefusalNamesItsReason)
         const char* reason;
     } cases[] = {
         {"short.psd", Psd, Bytes{'8', 'B', 'P', 'S', 0, 1}, "the file ends inside its header"},
-        {"cut.jxl", JpegXl, cutXl, "the file's JPEG XL data are damaged or end early"},
+        {"cut.jxl", JpegXl, cutXl, "the file ends before its image data"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::u16string path = tempPath(c.name);
         std::ofstream(narrow(path), std::ios::binary)
             .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+        // The reason is the reader's, once: no library prints its own.
+        testing::internal::CaptureStderr();
         EXPECT_FALSE(readFile(plugins.common(c.entry), path, 4).ok);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(plugins.commonReadFailure(), c.reason);
     }
 }
