@@ -23,7 +23,9 @@ install(CODE "
   file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
   file(CREATE_LINK ../${KORVANE_INSTALL_FOLDER}/korvane \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/korvane\" SYMBOLIC)
   message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/korvane\")")
-install(FILES ${PROJECT_SOURCE_DIR}/share/applications/korvane.desktop DESTINATION share/applications)
+# The desktop entry names the installed program by its absolute path
+# (cmake/InstallDesktopEntry.cmake says why).
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallDesktopEntry.cmake)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/art/splash/logo.svg DESTINATION share/icons/hicolor/scalable/apps
         RENAME korvane.svg)
 install(FILES ${PROJECT_SOURCE_DIR}/share/mime/packages/korvane.xml DESTINATION share/mime/packages)

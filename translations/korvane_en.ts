@@ -636,6 +636,10 @@ file(s): one project file or a list of input images; with a project, -x, -o, -oi
         <source>%1 %2: außerhalb des Bereichs, erwartet wird %3</source>
         <translation>%1 %2: out of range, expected is %3</translation>
     </message>
+    <message>
+        <source>Die Befehlszeile meldet:</source>
+        <translation>The command line reports:</translation>
+    </message>
 </context>
 <context>
     <name>CropDialog</name>
@@ -2738,20 +2742,26 @@ About %d MB are needed, %d MB are available.
 Do you want to set a temporary folder on another drive for the temporary data?</translation>
     </message>
     <message>
-        <source>%ls - %d Einzelbilder</source>
-        <translation>%ls - %d source images</translation>
-    </message>
-    <message>
-        <source>%ls - %d Einzelbilder &lt;%ls&gt;</source>
-        <translation>%ls - %d source images &lt;%ls&gt;</translation>
-    </message>
-    <message>
         <source>%ls [%dx%d Pixel] &lt;%ls&gt;</source>
         <translation>%ls [%dx%d pixels] &lt;%ls&gt;</translation>
     </message>
     <message>
         <source>%ls [%dx%d Pixel] (Vorschau) &lt;%ls&gt;</source>
         <translation>%ls [%dx%d pixels] (preview) &lt;%ls&gt;</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Einzelbild</source>
+        <translation>
+            <numerusform>%n source image</numerusform>
+            <numerusform>%n source images</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Einzelbilder</source>
+        <translation>
+            <numerusform>%n source image</numerusform>
+            <numerusform>%n source images</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -7933,14 +7943,6 @@ Helpful especially for gigapixel panoramas shot in a grid arrangement, or single
         <translation>high quality / large files</translation>
     </message>
     <message>
-        <source>Jpegli verwenden (noch effizientere Komprimierung)</source>
-        <translation>Use Jpegli (even more efficient compression)</translation>
-    </message>
-    <message>
-        <source>Ein moderner JPEG-Encoder von Google, der Bilder um bis zu 25 % effizienter komprimiert – für schnellere Ladezeiten bei voller Kompatibilität mit allen Browsern.</source>
-        <translation>A modern JPEG encoder from Google that compresses images up to 25 % more efficiently – for faster loading times with full compatibility with all browsers.</translation>
-    </message>
-    <message>
         <source>Sichtfeld und initiale Blickrichtung</source>
         <translation>Field of view and initial viewing direction</translation>
     </message>
@@ -8543,6 +8545,14 @@ Helpful especially for gigapixel panoramas shot in a grid arrangement, or single
     <message>
         <source>-</source>
         <translation>-</translation>
+    </message>
+    <message>
+        <source>Höhere JPEG-Qualität (weniger Artefakte)</source>
+        <translation>Higher JPEG quality (fewer artefacts)</translation>
+    </message>
+    <message>
+        <source>Schreibt die Bilder mit einer um 3 höheren JPEG-Qualität als gewählt: weniger Kompressionsartefakte, etwas größere Dateien.</source>
+        <translation>Writes the images at a JPEG quality 3 above the one chosen: fewer compression artefacts, somewhat larger files.</translation>
     </message>
 </context>
 <context>

@@ -636,6 +636,10 @@ fichier(s) : un fichier de projet ou une liste d&apos;images sources ; pour un p
         <source>%1 %2: außerhalb des Bereichs, erwartet wird %3</source>
         <translation>%1 %2 : hors de la plage, attendu : %3</translation>
     </message>
+    <message>
+        <source>Die Befehlszeile meldet:</source>
+        <translation>La ligne de commande signale :</translation>
+    </message>
 </context>
 <context>
     <name>CropDialog</name>
@@ -2738,20 +2742,26 @@ Environ %d Mo sont nécessaires, %d Mo sont disponibles.
 Voulez-vous choisir un dossier temporaire sur un autre lecteur pour ces données&#xa0;?</translation>
     </message>
     <message>
-        <source>%ls - %d Einzelbilder</source>
-        <translation>%ls - %d images sources</translation>
-    </message>
-    <message>
-        <source>%ls - %d Einzelbilder &lt;%ls&gt;</source>
-        <translation>%ls - %d images sources &lt;%ls&gt;</translation>
-    </message>
-    <message>
         <source>%ls [%dx%d Pixel] &lt;%ls&gt;</source>
         <translation>%ls [%dx%d pixels] &lt;%ls&gt;</translation>
     </message>
     <message>
         <source>%ls [%dx%d Pixel] (Vorschau) &lt;%ls&gt;</source>
         <translation>%ls [%dx%d pixels] (aperçu) &lt;%ls&gt;</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Einzelbild</source>
+        <translation>
+            <numerusform>%n image source</numerusform>
+            <numerusform>%n images sources</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Einzelbilder</source>
+        <translation>
+            <numerusform>%n image source</numerusform>
+            <numerusform>%n images sources</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -7933,14 +7943,6 @@ Particulièrement utile pour les panoramas gigapixels pris selon une grille ou l
         <translation>haute qualité / gros fichiers</translation>
     </message>
     <message>
-        <source>Jpegli verwenden (noch effizientere Komprimierung)</source>
-        <translation>Utiliser Jpegli (compression encore plus efficace)</translation>
-    </message>
-    <message>
-        <source>Ein moderner JPEG-Encoder von Google, der Bilder um bis zu 25 % effizienter komprimiert – für schnellere Ladezeiten bei voller Kompatibilität mit allen Browsern.</source>
-        <translation>Un encodeur JPEG moderne de Google, qui compresse les images avec un gain d&apos;efficacité allant jusqu&apos;à 25 % – pour des temps de chargement plus courts, en restant entièrement compatible avec tous les navigateurs.</translation>
-    </message>
-    <message>
         <source>Sichtfeld und initiale Blickrichtung</source>
         <translation>Champ de vision et direction de vue initiale</translation>
     </message>
@@ -8543,6 +8545,14 @@ Particulièrement utile pour les panoramas gigapixels pris selon une grille ou l
     <message>
         <source>-</source>
         <translation>-</translation>
+    </message>
+    <message>
+        <source>Höhere JPEG-Qualität (weniger Artefakte)</source>
+        <translation>Qualité JPEG plus élevée (moins d&apos;artefacts)</translation>
+    </message>
+    <message>
+        <source>Schreibt die Bilder mit einer um 3 höheren JPEG-Qualität als gewählt: weniger Kompressionsartefakte, etwas größere Dateien.</source>
+        <translation>Enregistre les images avec une qualité JPEG supérieure de 3 à celle choisie : moins d&apos;artefacts de compression, des fichiers un peu plus gros.</translation>
     </message>
 </context>
 <context>

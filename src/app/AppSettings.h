@@ -123,8 +123,9 @@ struct AppSettings {
         int32_t winYPct = 80;
         int32_t winUnit = 0;
         int32_t winAdjust = 1;
-        // JPEG quality in the low 16 bits, the JPEG type in the high ones.
-        int32_t jpegWord = 0x00010050;
+        // JPEG quality in the low 16 bits, the JPEG type in the high ones:
+        // the ordinary settings unless the user asks for the higher quality.
+        int32_t jpegWord = 0x00000050;
         int32_t hotspotColor = 0xFFA040;
         int32_t hotspotBorderColor = 0xFFFF00;
         int32_t hotspotBlendFX = 3;

@@ -10,6 +10,7 @@
 #include "app/Language.h"
 #include "app/PanoApplication.h"
 #include "app/ProgramFolders.h"
+#include "app/TempFolder.h"
 #include "color/PostProcessTonemap.h"
 #include "image/ImageSystem.h"
 #include "platform/CpuFeatures.h"
@@ -92,6 +93,7 @@ void appShutdown()
                 delete document;
     }
     coreShutdown();
+    removeEmptyWorkFolder();
     releaseOverviewScratchImage();
     platform::layout::releaseProgramLayout();
     window.reset();

@@ -50,6 +50,14 @@ std::wstring withSlash(std::wstring folder)
     return folder;
 }
 
+// The parent folder of a work folder, "/" at the end.
+std::wstring parentOf(const std::wstring& folder)
+{
+    const size_t end = folder.size() > 1 && folder.back() == L'/' ? folder.size() - 1 : folder.size();
+    const size_t slash = folder.rfind(L'/', end == 0 ? 0 : end - 1);
+    return slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash + 1);
+}
+
 // This process's work folder inside the shared temp folder, after the work
 // folders of processes that are gone are removed; the shared folder itself
 // when none can be made there (a folder that cannot be written fails later,
@@ -60,15 +68,17 @@ std::wstring openWorkFolder(const std::wstring& shared)
     if (shared.empty())
         return shared;
     platform::removeAbandonedWorkFolders(shared);
-    return workFolder->open(shared) ? workFolder->path() : shared;
-}
-
-// The parent folder of a work folder, "/" at the end.
-std::wstring parentOf(const std::wstring& folder)
-{
-    const size_t end = folder.size() > 1 && folder.back() == L'/' ? folder.size() - 1 : folder.size();
-    const size_t slash = folder.rfind(L'/', end == 0 ? 0 : end - 1);
-    return slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash + 1);
+    if (workFolder->open(shared))
+        return workFolder->path();
+    // An instance that quits removes the shared folder when it is empty,
+    // which may fall between this one's making it and opening its own
+    // folder there: it is made again once, but only itself, never a missing
+    // folder above it (a temp folder that is not there is reported).
+    const std::wstring parent = parentOf(shared);
+    if (!parent.empty() && platform::folderError(parent) == 0 && platform::makePrivateFolder(shared) &&
+        workFolder->open(shared))
+        return workFolder->path();
+    return shared;
 }
 
 // Whether the folder holds nothing but its lock file.

@@ -177,7 +177,7 @@ std::vector<SettingKey> makeTable()
         key(L"Applet", L"WinUnit", T::Int, 0, FIELD(appSettings.applet.winUnit)),
         key(L"Applet", L"WinAdjust", T::Int, 1, FIELD(appSettings.applet.winAdjust)),
         key(L"Applet", L"JPEG", T::JpegQuality, 80, FIELD(appSettings.applet.jpegWord)),
-        key(L"Applet", L"JPEGType", T::JpegType, 1, FIELD(appSettings.applet.jpegWord)),
+        key(L"Applet", L"JPEGType", T::JpegType, 0, FIELD(appSettings.applet.jpegWord)),
         key(L"Applet", L"HotspotColor", T::Int, 0xFFA040, FIELD(appSettings.applet.hotspotColor)),
         key(L"Applet", L"HotspotBorderColor", T::Int, 0xFFFF00, FIELD(appSettings.applet.hotspotBorderColor)),
         key(L"Applet", L"HotspotBlendFX", T::Int, 3, FIELD(appSettings.applet.hotspotBlendFX)),

@@ -91,6 +91,12 @@ bool setupTempFolder(int* fallback)
     return error == 0;
 }
 
+void removeEmptyWorkFolder()
+{
+    if (!tempFolders.workFolder.empty())
+        QDir().rmdir(QString::fromStdWString(tempFolders.workFolder));
+}
+
 std::wstring tempFolderFailureText()
 {
     if (tempFolders.failure == 0)

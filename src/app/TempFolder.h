@@ -41,6 +41,11 @@ std::wstring defaultTempBase();
 // missing (a TMPDIR naming no folder) fails, it is not replaced by another.
 bool setupTempFolder(int* fallback = nullptr);
 
+// Removes the work folder when nothing is left in it, at a clean quit (the
+// folders of other instances at work keep it). The base stays: it may be
+// the user's own folder, and it holds the first-instance marker.
+void removeEmptyWorkFolder();
+
 // "<folder>: <the system's reason>" of the last setup that failed, empty
 // after one that succeeded.
 std::wstring tempFolderFailureText();

@@ -25,6 +25,37 @@ std::vector<std::string> formatConversions(const std::wstring& format)
     return out;
 }
 
+FormatPieces formatPieces(const std::wstring& format)
+{
+    FormatPieces cut;
+    std::wstring literal;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != L'%') {
+            literal.push_back(format[i]);
+            continue;
+        }
+        if (i + 1 < format.size() && format[i + 1] == L'%') {
+            literal += L"%%";
+            ++i;
+            continue;
+        }
+        size_t j = i + 1;
+        while (j < format.size() && std::wcschr(L"-+ #0123456789.*'hlLqjzt", format[j]))
+            ++j;
+        if (j >= format.size()) {
+            cut.plain = false;
+            break;
+        }
+        const std::wstring conversion = format.substr(i, j + 1 - i);
+        cut.plain = cut.plain && conversion.find(L'*') == std::wstring::npos;
+        cut.pieces.push_back({literal, conversion, std::wcschr(L"fFeEgGaA", format[j]) != nullptr});
+        literal.clear();
+        i = j;
+    }
+    cut.rest = literal;
+    return cut;
+}
+
 std::wstring translatedFormat(const char* context, const char* source)
 {
     const std::wstring original = QString::fromUtf8(source).toStdWString();

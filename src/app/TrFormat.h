@@ -41,6 +41,48 @@ std::wstring formatBounded(size_t capacity, const std::wstring& format, Args... 
     }
 }
 
+// A format cut at its conversions that take an argument: each piece is the
+// literal text before one ("%%" stays in it) and the conversion itself;
+// `floating` for a floating-point one. `rest` is the text after the last.
+struct FormatPieces {
+    struct Piece {
+        std::wstring literal, conversion;
+        bool floating = false;
+    };
+    std::vector<Piece> pieces;
+    std::wstring rest;
+    // A conversion this cut cannot hand its argument alone ("*" widths).
+    bool plain = true;
+};
+FormatPieces formatPieces(const std::wstring& format);
+
+// As formatBounded, with the decimal point of every floating-point number
+// written as `point` (the decimal point of the locale the text is shown in,
+// the French comma): the numbers are formatted one by one, so no point of
+// the format's own text changes, and the process's locale stays as it is.
+template <class... Args>
+std::wstring formatWithDecimalPoint(size_t capacity, wchar_t point, const std::wstring& format, Args... args)
+{
+    const FormatPieces cut = formatPieces(format);
+    if (point == L'.' || !cut.plain || cut.pieces.size() != sizeof...(args))
+        return formatBounded(capacity, format, args...);
+    std::wstring text;
+    size_t i = 0;
+    const auto add = [&](auto arg) {
+        const FormatPieces::Piece& piece = cut.pieces[i++];
+        text += formatBounded(capacity, piece.literal);
+        std::wstring number = formatBounded(capacity, piece.conversion, arg);
+        if (piece.floating)
+            std::replace(number.begin(), number.end(), L'.', point);
+        text += number;
+    };
+    (add(args), ...);
+    text += formatBounded(capacity, cut.rest);
+    if (capacity > 0 && text.size() > capacity - 1)
+        text.resize(capacity - 1);
+    return capacity > 0 ? text : std::wstring();
+}
+
 // "float" or "integer" in the user's language, as colour depths name the
 // kind of their samples ("%d Bit/Kanal (%s)"). The translations are plain
 // ASCII words, so the narrow text fits every "%s" of those formats.

@@ -2,6 +2,7 @@
 // start-up, the command-line mode or the event loop, shutdown.
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include "app/AppStartup.h"
 #include "app/PanoApplication.h"
 #include "io/ProjectDocument.h"
+#include "platform/Console.h"
 #include "platform/Interruption.h"
 #include "platform/LeakCheck.h"
 #include "ui/CommandLine.h"
@@ -28,7 +30,7 @@ bool unset(const char* name)
 // first) needs no screen: on a machine without a display it gets the
 // offscreen platform, so a script there does not fail in the platform's
 // start.
-void chooseHeadlessPlatform(int argc, char** argv)
+bool chooseHeadlessPlatform(int argc, char** argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -36,6 +38,37 @@ void chooseHeadlessPlatform(int argc, char** argv)
     const bool headless = vdr::isHelpRequest(arguments) || vdr::isUnattendedCommandLine(arguments);
     if (headless && unset("QT_QPA_PLATFORM") && unset("DISPLAY") && unset("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    return headless;
+}
+
+// Whether the window has a display to show on: one named for X or
+// Wayland, or a platform the user chose. Without one Qt's start aborts
+// the process with lines about its platform plug-ins.
+bool displayAvailable()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform && std::strcmp(platform, "xcb") != 0)
+        return true; // the chosen platform says for itself
+    return !unset("DISPLAY") || (unset("QT_QPA_PLATFORM") && !unset("WAYLAND_DISPLAY"));
+}
+
+// A display that is named but cannot be opened ends Qt's start in a fatal
+// message: said in one line, as a missing display is, and ended with 1.
+QtMessageHandler qtHandler = nullptr;
+
+[[noreturn]] void endWithoutDisplay(const char* line)
+{
+    vdr::platform::writeToErrorStream(line);
+    std::_Exit(1);
+}
+
+void platformStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg)
+        endWithoutDisplay("korvane: the window needs a display, and none could be opened; a run with -x needs none "
+                          "when DISPLAY is unset\n");
+    if (qtHandler)
+        qtHandler(type, context, message);
 }
 
 } // namespace
@@ -45,9 +78,13 @@ int main(int argc, char** argv)
     // Interrupted (Ctrl+C, a stop, a closed terminal) at any point, the
     // program removes its work files and unfinished outputs first.
     vdr::platform::endOnInterruption();
-    chooseHeadlessPlatform(argc, argv);
+    if (!chooseHeadlessPlatform(argc, argv) && !displayAvailable())
+        endWithoutDisplay("korvane: the window needs a display, and none is set (DISPLAY); a run with -x needs "
+                          "none\n");
     vdr::appPrepare();
+    qtHandler = qInstallMessageHandler(&platformStartMessage);
     vdr::PanoApplication application(argc, argv);
+    qInstallMessageHandler(qtHandler);
     // Qt's platform integrations (the offscreen one among them) never delete
     // the screens they add, nor the cursors those hold: not ours to free,
     // and no leak of the program's.

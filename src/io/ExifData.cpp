@@ -458,12 +458,15 @@ void patchExifSoftwareText(uint8_t* tiff, uint32_t length)
     walk.run([&](const TiffEntry& e) {
         if (e.tag != ExifData::tagSoftware)
             return true;
-        if (e.type != kTiffAscii || e.count <= shortLength + 1 || e.value >= 65535u ||
+        // The longest text that fits whole with its terminator: a field the
+        // full text fills exactly (the program's own earlier output) keeps
+        // the version and edition the about box names.
+        if (e.type != kTiffAscii || e.count < shortLength + 1 || e.value >= 65535u ||
             uint64_t(e.value) + e.count > length)
             return false;
         uint8_t* field = tiff + e.value;
         std::memset(field, 0, e.count);
-        const char* text = e.count > fullLength + 1 ? kSoftwareText : kShortSoftwareText;
+        const char* text = e.count >= fullLength + 1 ? kSoftwareText : kShortSoftwareText;
         const size_t n = std::strlen(text);
         std::memcpy(field, text, n < e.count - 1 ? n : e.count - 1);
         return false;

@@ -159,13 +159,19 @@ bool ReplacingFile::commit()
     };
     errno = 0;
     bool ok = step(fs.setMode(fd_, mode_)) && step(fs.sync(fd_));
+    // The temporary stays held open until it is in place or gone: an
+    // interruption between the close and the rename finds it by this
+    // descriptor and removes it, instead of leaving it behind.
+    const int held = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     // A failed close may mean data that never reached the disk.
     ok = step(fs.close(fd_)) && ok;
     fd_ = -1;
     ok = ok && step(fs.rename(temporary_, target_));
-    if (!ok) {
+    if (!ok)
         fs.remove(temporary_);
-    } else {
+    if (held >= 0)
+        ::close(held);
+    if (ok) {
         // The file is in place whatever this answers; a folder that cannot
         // be synced only leaves the rename less sure to survive a power cut.
         const size_t slash = target_.rfind(L'/');
@@ -178,13 +184,15 @@ bool ReplacingFile::commit()
 void ReplacingFile::discard()
 {
     FileSystem& fs = fileSystem();
-    if (fd_ >= 0) {
-        fs.close(fd_);
-        fd_ = -1;
-    }
+    // Removed while still open, so that an interruption in between finds
+    // it by its descriptor.
     if (!temporary_.empty()) {
         fs.remove(temporary_);
         temporary_.clear();
+    }
+    if (fd_ >= 0) {
+        fs.close(fd_);
+        fd_ = -1;
     }
 }
 

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <mutex>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -65,6 +66,7 @@ namespace {
 
 void toErrorStream(const QString& text);
 bool holdsQuit(const QStringList& arguments, int from, int depth);
+void reportRunError(const std::wstring& text);
 
 // The usage text, one write per line. The line naming the program is
 // formatted with the program's path as it was called.
@@ -150,11 +152,10 @@ void notePanoramaOption(const QStringList& arguments, int index)
         noteIgnored(option, Ignored::unknownOption);
 }
 
-// The two console texts, then the line naming what failed.
+// The console's text, then the line naming what failed.
 void reportLoadFailure(const std::wstring& what)
 {
-    printToConsole(L"Error loading images");
-    printToConsole(L"\n%ls\n", what.c_str());
+    reportRunError(L"Error loading images\n" + what);
 }
 
 // A page written without the map its settings ask for says so: nothing
@@ -167,8 +168,7 @@ void noteMapLeftOut()
 
 void reportSaveFailure(const std::wstring& what)
 {
-    printToConsole(L"Error saving panorama!");
-    printToConsole(L"\n%ls\n", what.c_str());
+    reportRunError(L"Error saving panorama!\n" + what);
 }
 
 // Parameter files hold options and image paths: a longer one is none, and
@@ -214,7 +214,7 @@ ParameterFile readParameterFile(const QString& path, QStringList& words, int* er
 
 void reportParameterFailure(const QString& path, const wchar_t* reason)
 {
-    printToConsole(L"Error reading parameters\n%ls: %ls\n", path.toStdWString().c_str(), reason);
+    reportRunError(L"Error reading parameters\n" + path.toStdWString() + L": " + reason);
 }
 
 // The outputs, checked before any work: a path that cannot be written
@@ -327,11 +327,30 @@ std::wstring writeFailureText(const std::wstring& path, const std::wstring* why 
     return reason.empty() ? path : reason;
 }
 
+// What stands at an image path that is no file, in the command line's
+// words; empty for a file.
+std::wstring notAnImageFile(const std::wstring& image)
+{
+    const std::filesystem::path native = platform::toNativePath(image);
+    std::error_code error;
+    if (std::filesystem::is_directory(native, error))
+        return image + L": a folder, not an image";
+    if (!std::filesystem::is_regular_file(native, error))
+        return image + L": no such file";
+    return {};
+}
+
 // A load failure in the command line's words: which file and what about it
 // (the message the panorama keeps is the one its box shows), then the
-// reader's reason.
+// reader's reason. A file the panorama did not find may be a folder.
 std::wstring loadFailureText(const std::wstring& message, const std::vector<std::wstring>& files)
 {
+    for (const std::wstring& file : files) {
+        const std::wstring missing = PanoramaBase::loadErrorText(file, kLoadErrorMissing, {});
+        if (message.compare(0, missing.size(), missing) == 0)
+            if (const std::wstring what = notAnImageFile(file); !what.empty())
+                return what + message.substr(missing.size());
+    }
     static const struct {
         int32_t kind;
         const wchar_t* words;
@@ -359,7 +378,7 @@ bool reportUnconnected(const PanoramaMultiRow& panorama)
                       QLatin1Char('\n'));
     const bool stitched = panorama.selectedImages.size() >= 2;
     if (!stitched)
-        printToConsole(L"Error stitching panorama\n%ls\n", L"fewer than two images connect to each other");
+        reportRunError(L"Error stitching panorama\nfewer than two images connect to each other");
     return stitched;
 }
 
@@ -376,7 +395,7 @@ bool reportBrokenAlignment(PanoramaMultiRow& panorama, bool aligned = true)
     const AlignmentFailure failure = aligned ? checkAlignment(panorama, false) : checkConsistency(panorama);
     if (failure.reason == AlignmentFailure::kNone)
         return true;
-    printToConsole(L"Error stitching panorama\n%ls\n", failure.message.c_str());
+    reportRunError(L"Error stitching panorama\n" + failure.message);
     return false;
 }
 
@@ -681,7 +700,7 @@ bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& proj
     const bool opened = document && document->state.hasProjectFile && document->panorama &&
                         !document->panorama->images.empty();
     if (!opened) {
-        printToConsole(L"Error loading project\n%ls\n", projectFile.c_str());
+        reportRunError(L"Error loading project\n" + projectFile);
         failed = true;
         return line.quit;
     }
@@ -853,11 +872,7 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
         for (const std::wstring& image : line.images) {
             if (!line.quit)
                 break;
-            const std::filesystem::path native = platform::toNativePath(image);
-            if (std::filesystem::is_directory(native, error))
-                unusable = image + L": a folder, not an image";
-            else if (!std::filesystem::is_regular_file(native, error))
-                unusable = image + L": no such file";
+            unusable = notAnImageFile(image);
             if (!unusable.empty())
                 break;
         }
@@ -880,11 +895,12 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
                     failed = true;
                     return line.quit;
                 }
-                // A run that ends by itself names every failure below; the
-                // panorama's box would only say it on the console once more.
+                // The run names every failure below, on the console and, when
+                // the window stays open, in its box: the panorama's own box
+                // would say it once more, in other words.
                 std::vector<std::wstring> files = line.images;
                 loaded = panorama && panorama->loadImages(files, appSettings.exifAutoRotate, nullptr,
-                                                          appSettings.images.mpsr, line.quit);
+                                                          appSettings.images.mpsr, true);
                 if (!loaded) {
                     std::wstring named;
                     if (panorama)
@@ -1218,6 +1234,53 @@ bool isUnattendedCommandLine(const QStringList& arguments)
     return arguments.size() >= 2 && holdsQuit(arguments, 1, 0);
 }
 
+// --- Errors shown in the window -------------------------------------------
+
+namespace {
+
+// The errors the run printed, in order.
+std::vector<std::wstring>& runErrors()
+{
+    static std::vector<std::wstring> errors;
+    return errors;
+}
+
+// One error of the run on the console; kept for the window's box.
+void reportRunError(const std::wstring& text)
+{
+    printToConsole(L"%ls\n", text.c_str());
+    keepCommandLineError(text);
+}
+
+// The box may not outgrow the screen: a long list of files is cut here.
+constexpr int kShownErrorLines = 30;
+
+// A run that leaves the window open shows every error it printed in one
+// box, in the console's words below a line in the user's language: a
+// program started from a menu or a file manager has no console anybody
+// reads. A run that ends by itself (-x) has only its console.
+void showRunErrors(bool quit)
+{
+    const std::vector<std::wstring> errors = std::exchange(runErrors(), {});
+    if (quit || errors.empty() || !mainWindow)
+        return;
+    QStringList lines{QCoreApplication::translate("CommandLine", "Die Befehlszeile meldet:")};
+    for (const std::wstring& error : errors)
+        lines << QString() << QString::fromStdWString(error).split(QLatin1Char('\n'));
+    if (lines.size() > kShownErrorLines) {
+        lines = lines.mid(0, kShownErrorLines);
+        lines << QStringLiteral("…");
+    }
+    criticalBox(mainWindow, QCoreApplication::translate("QObject", "Fehler"), lines.join(QLatin1Char('\n')));
+}
+
+} // namespace
+
+void keepCommandLineError(const std::wstring& text)
+{
+    runErrors().push_back(text);
+}
+
 bool runCommandLine(QStringList& arguments, bool* failed)
 {
     bool failure = false;
@@ -1225,6 +1288,7 @@ bool runCommandLine(QStringList& arguments, bool* failed)
         return false;
     const QString program = arguments.takeFirst();
     lastErrorText.clear();
+    runErrors().clear();
     if (isHelpRequest(arguments, 0)) {
         if (mainWindow)
             mainWindow->hide();
@@ -1240,7 +1304,7 @@ bool runCommandLine(QStringList& arguments, bool* failed)
     } else if (!temp.empty()) {
         // Every render and most loads need the temp folder: nothing is
         // tried without it, and the folder is named with the reason.
-        printToConsole(L"Error: the temp folder cannot be used\n%ls\n", temp.c_str());
+        reportRunError(L"Error: the temp folder cannot be used\n" + temp);
         failure = true;
         quit = holdsQuit(arguments, 0, 0);
     } else if (isProjectFile(arguments.first().toStdWString())) {
@@ -1252,6 +1316,7 @@ bool runCommandLine(QStringList& arguments, bool* failed)
     }
     interactiveDocument = nullptr;
     interactiveUnattended = false;
+    showRunErrors(quit);
     if (failed)
         *failed = failure;
     return quit;

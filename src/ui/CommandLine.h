@@ -43,6 +43,11 @@ struct CommandLineOptions {
 // program, as UTF-8. Without one the text is dropped and nothing fails.
 void printToConsole(const wchar_t* format, ...);
 
+// Keeps an error the running command line printed (on either stream) for
+// the window: a run that leaves the window open shows every one of them in
+// one box once its work is done.
+void keepCommandLineError(const std::wstring& text);
+
 // Applies the -p option `option` (arguments[index]); a value it takes is
 // arguments[index + 1], and index then moves onto it. A value beyond the
 // last argument is ignored; the option's flag, where it has one, is set.

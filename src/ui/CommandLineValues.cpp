@@ -10,6 +10,7 @@
 
 #include "platform/Console.h"
 #include "platform/Locale.h"
+#include "ui/CommandLine.h"
 
 namespace vdr {
 
@@ -128,6 +129,7 @@ void name(const char* text, const QString& option, const QString& value, Kind ki
     line = value.isNull() ? line.arg(expected) : line.arg(value, expected);
     const QByteArray utf8 = (line + QLatin1Char('\n')).toUtf8();
     platform::writeToErrorStream(std::string_view(utf8.constData(), size_t(utf8.size())));
+    keepCommandLineError(line.toStdWString());
 }
 
 } // namespace

@@ -791,10 +791,15 @@ void MDIChildWin::updateTitle()
     if (stage == 0) {
         title = trFormat(context, "%ls", kCapacity, name);
     } else if (stage == 1) {
-        title = multiRow ? trFormat(context, QT_TRANSLATE_NOOP("MDIChildWin", "%ls - %d Einzelbilder"), kCapacity, name,
-                                    count)
-                         : trFormat(context, QT_TRANSLATE_NOOP("MDIChildWin", "%ls - %d Einzelbilder <%ls>"), kCapacity,
-                                    name, count, zoom.c_str());
+        // German, the source language, has no translator to choose its
+        // plural, so the source picks its form; a translation picks its own
+        // by the count (French takes the singular for none as well).
+        const std::wstring images =
+            (count == 1 ? QCoreApplication::translate("MDIChildWin", "%n Einzelbild", nullptr, count)
+                        : QCoreApplication::translate("MDIChildWin", "%n Einzelbilder", nullptr, count))
+                .toStdWString();
+        title = multiRow ? trFormat(context, "%ls - %ls", kCapacity, name, images.c_str())
+                         : trFormat(context, "%ls - %ls <%ls>", kCapacity, name, images.c_str(), zoom.c_str());
     } else if (multiRow && stage < 12) {
         title = document_->state.viewTab == 2 ? trFormat(context, "%ls <%ls>", kCapacity, name, zoom.c_str())
                                               : trFormat(context, "%ls", kCapacity, name);

@@ -84,6 +84,9 @@ void visitFields(Visitor& v, AppletSettings& s, ExportState& state)
     v.str(9, s.GmAPIKey);
     v.str(17, s.CloseButtonJavaScript);
     v.str(17, s.CloseButtonUrl);
+    // The writer reads nothing: only a read field marks the word stored.
+    if (v.i32(19, state.jpegQuality))
+        state.jpegQualityStored = true;
 }
 
 void putInt(std::vector<uint8_t>& out, int32_t value)
@@ -268,6 +271,8 @@ void AppletSettings::reset(ExportState& state, bool full360)
     AddGyro = full360;
     GyroButton = full360;
     state.exportType = 0;
+    state.jpegQuality = 0;
+    state.jpegQualityStored = false;
 }
 
 std::vector<uint8_t> AppletSettings::serialize(const ExportState& state) const

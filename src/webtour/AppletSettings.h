@@ -4,10 +4,11 @@
 // dialog, with its defaults, and their stored form, the settings blob that
 // the program keeps in the project file.
 //
-// Blob (little-endian, version 18 written, 1 to 18 read): int32 length,
-// int32 version, the int32 fields, the doubles, 43 flag bytes and the
-// strings (int32 byte count, then UTF-8 without terminator). An older
-// version leaves out the fields that came later; nothing else moves.
+// Blob (little-endian, version 19 written, 1 to 19 read): int32 length,
+// int32 version, the int32 fields, the doubles, 43 flag bytes, the strings
+// (int32 byte count, then UTF-8 without terminator) and, from version 19,
+// the int32 JPEG quality word of the export. An older version leaves out
+// the fields that came later; nothing else moves.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +30,7 @@ struct ContextMenuItem {
     bool operator==(const ContextMenuItem&) const = default;
 };
 
-inline constexpr int32_t kBlobVersion = 18;
+inline constexpr int32_t kBlobVersion = 19;
 
 struct AppletSettings {
     // Field names are the keys the presets store them under.
@@ -117,13 +118,15 @@ struct AppletSettings {
     static std::vector<ContextMenuItem> defaultContextMenu();
 
     // Every field to its default; `full360` is the image's full-circle flag
-    // (the gyroscope's default). The export type becomes 0.
+    // (the gyroscope's default). The export type becomes 0, and the state
+    // holds no stored JPEG quality.
     void reset(ExportState& state, bool full360);
-    // The blob of version 18; the export type is stored with the settings.
+    // The blob of version 19; the export type and the JPEG quality word are
+    // stored with the settings.
     std::vector<uint8_t> serialize(const ExportState& state) const;
     // Resets, then restores from `blob`. The blob's first int32 is its
     // length: nothing at or past it is read. False (the defaults kept) for a
-    // null blob, a length below 8 or a version outside 1 to 18. A blob cut
+    // null blob, a length below 8 or a version outside 1 to 19. A blob cut
     // short keeps every field that lies wholly inside it and the defaults
     // of the rest.
     bool load(const void* blob, ExportState& state, bool full360);

@@ -179,6 +179,11 @@ int64_t exportApplet(int32_t operation, vdr::ExportParams* params, intptr_t* ino
         break;
     case 2:
         if (inout) {
+            // The encoder and quality of this export go with the settings,
+            // so that a later export of the project (the command line's,
+            // the batch's) writes the images as the user chose.
+            if (params)
+                state.exportState.jpegQuality = params->jpegQuality;
             const std::vector<uint8_t> blob = state.settings.serialize(state.exportState);
             delete[] state.lastBlob;
             state.lastBlob = new uint8_t[blob.size()];
@@ -203,9 +208,13 @@ int64_t exportApplet(int32_t operation, vdr::ExportParams* params, intptr_t* ino
         state.lastView = nullptr;
         break;
     case 6:
-        if (inout)
+        if (inout) {
             state.settingsFromBlob =
                 state.settings.load(reinterpret_cast<const void*>(*inout), state.exportState, full360());
+            // The project's own choice over the program's last one.
+            if (params && state.exportState.jpegQualityStored)
+                params->jpegQuality = state.exportState.jpegQuality;
+        }
         break;
     case 7:
         if (inout)

@@ -431,12 +431,13 @@ std::wstring exportReport(const std::wstring& folder, const OutputNames& names, 
                           int64_t* totalKb)
 {
     const int64_t scriptSize = fileSize(folder + L"korvaViewer.js");
-    // The page and the parameter file count as at least 1 KB each.
+    // The page and its two parameter files count as at least 1 KB each.
     const int64_t pageSize = std::max<int64_t>(1024, fileSize(folder + names.page));
     const int64_t paramsSize = std::max<int64_t>(1024, fileSize(folder + names.params));
+    const int64_t controlsSize = std::max<int64_t>(1024, fileSize(folder + names.controls));
     std::wstring report = sizeLine(L"korvaViewer", scriptSize) + sizeLine(names.page, pageSize) +
-                          sizeLine(names.params, paramsSize);
-    int64_t total = scriptSize + pageSize + paramsSize;
+                          sizeLine(names.params, paramsSize) + sizeLine(names.controls, controlsSize);
+    int64_t total = scriptSize + pageSize + paramsSize + controlsSize;
     if (!settings.logoFileName.empty()) {
         const int64_t size = fileSize(settings.LogoImage);
         report += sizeLine(settings.logoFileName, size);

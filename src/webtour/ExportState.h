@@ -9,6 +9,11 @@ namespace webtour {
 
 struct ExportState {
     int32_t exportType = 0; // 0 interactive panorama, 1 flat zoom image
+    // The JPEG quality word of the export (quality, encoder selector << 16),
+    // as the settings blob carries it; stored is false when the blob held
+    // none (older than version 19), and the program's own word stands.
+    int32_t jpegQuality = 0;
+    bool jpegQualityStored = false;
     int32_t width = 0;      // the image size, from the parameter record
     int32_t height = 0;
     bool armed = false;     // a page path was chosen; the next write consumes it

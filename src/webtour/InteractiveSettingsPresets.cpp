@@ -383,7 +383,7 @@ bool InteractiveSettingsWidget::loadPreset(const std::wstring& name)
     updateOutputSizeLabel();
     const int quality = in.integer(L"JpgQuality", 80);
     ui.jpgQualityBox->setCurrentIndex(quality <= 70 ? 0 : quality < 90 ? 1 : 2);
-    ui.jpegliBox->setChecked(in.integer(L"JpgType", 1) != 0);
+    ui.jpegliBox->setChecked(in.integer(L"JpgType", 0) != 0);
     pixelPageWidth = in.integer(L"WinX", pixelPageWidth);
     pixelPageHeight = in.integer(L"WinY", pixelPageHeight);
     percentPageWidth = in.integer(L"WinXPct", percentPageWidth);

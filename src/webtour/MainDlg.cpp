@@ -178,7 +178,7 @@ void MainDlg::save()
 void MainDlg::resetSettings()
 {
     if (vdr::ExportParams* p = params()) {
-        p->jpegQuality = 0x10050; // quality 80, the alternative encoder
+        p->jpegQuality = 80; // quality 80, the higher-quality settings off
         p->winX = 1024;
         p->winY = 540;
         p->winXPct = 80;

@@ -121,7 +121,7 @@ TEST_F(SettingsFileTest, ReadClampsAndReplacesAsTheTableSays)
         {"[Raw]\nPreprocessing=257", [] { return rawSettings.preprocessing; }, 1},
         {"[Stitch]\noptimizeModeR=-1", [] { return appSettings.stitch.optimizeModeR; }, -1},
         {"[Stitch]\noptimizeModeF=384", [] { return appSettings.stitch.optimizeModeF; }, -128},
-        {"", [] { return appSettings.applet.jpegWord; }, 0x00010050},
+        {"", [] { return appSettings.applet.jpegWord; }, 0x00000050},
         {"[Applet]\nJPEG=95\nJPEGType=2", [] { return appSettings.applet.jpegWord; }, 0x0002005F},
         {"", [] { return appSettings.imageManager.width; }, 332},
         {"", [] { return appSettings.imageManager.height; }, 180},
@@ -188,7 +188,7 @@ TEST_F(SettingsFileTest, FirstWriteCreatesAWideFileWithEveryKey)
     EXPECT_EQ(stored(L"Form", L"LanguageLocale"), L"de-DE");
     EXPECT_EQ(stored(L"Stitch", L"optimizeModeR"), L"-1");
     EXPECT_EQ(stored(L"Applet", L"JPEG"), L"80");
-    EXPECT_EQ(stored(L"Applet", L"JPEGType"), L"1");
+    EXPECT_EQ(stored(L"Applet", L"JPEGType"), L"0");
     EXPECT_EQ(stored(L"Raw", L"Exposure"), L"0.0000");
     EXPECT_EQ(stored(L"Projections", L"LastUsed1"), L"");
 }

@@ -87,6 +87,23 @@ TEST_F(TempFolderTest, OwnFolderGetsBothLevelsPrivate)
     EXPECT_EQ(modeOf(defaultBase() + "pano_temp"), 0700u);
 }
 
+// At a clean quit the work folder goes when empty; another instance's
+// folder in it keeps it, and the base always stays.
+TEST_F(TempFolderTest, AnEmptyWorkFolderIsRemovedAndOneInUseKept)
+{
+    ASSERT_TRUE(setupTempFolder());
+    ASSERT_EQ(::mkdir((defaultBase() + "pano_temp/work-1-1").c_str(), 0700), 0);
+    removeEmptyWorkFolder();
+    EXPECT_TRUE(exists(defaultBase() + "pano_temp/work-1-1"));
+    ASSERT_EQ(::rmdir((defaultBase() + "pano_temp/work-1-1").c_str()), 0);
+    removeEmptyWorkFolder();
+    EXPECT_FALSE(exists(defaultBase() + "pano_temp"));
+    EXPECT_TRUE(exists(defaultBase()));
+    // The next start makes it again.
+    ASSERT_TRUE(setupTempFolder());
+    EXPECT_EQ(modeOf(defaultBase() + "pano_temp"), 0700u);
+}
+
 TEST_F(TempFolderTest, UnusableFoldersFallBack)
 {
     const struct {

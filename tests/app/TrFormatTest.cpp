@@ -73,6 +73,20 @@ TEST(TrFormat, TheTextIsBoundedByTheBuffer)
     }
 }
 
+// The numbers' decimal point as a locale writes it, only in the numbers:
+// the format's own points, "%%", whole numbers and texts stay as they are.
+TEST(TrFormat, TheDecimalPointIsTheLocalesInTheNumbersAlone)
+{
+    EXPECT_EQ(vdr::formatWithDecimalPoint(256, L',', L"%.2f Mio", 1.5), L"1,50 Mio");
+    EXPECT_EQ(vdr::formatWithDecimalPoint(256, L',', L"Sichtfeld: %.1f° x %.1f°", 240.0, 120.25),
+              L"Sichtfeld: 240,0° x 120,2°");
+    EXPECT_EQ(vdr::formatWithDecimalPoint(256, L',', L"v1.0 %d%% %ls %e", 12, L"a.b", 0.5), L"v1.0 12% a.b 5,000000e-01");
+    EXPECT_EQ(vdr::formatWithDecimalPoint(256, L'.', L"%.2f", 1.5), L"1.50");
+    // A width taken from the arguments is formatted whole, with the C point.
+    EXPECT_EQ(vdr::formatWithDecimalPoint(256, L',', L"%*.1f", 6, 1.5), L"   1.5");
+    EXPECT_EQ(vdr::formatWithDecimalPoint(8, L',', L"%.2f Megapixel", 18.0), L"18,00 M");
+}
+
 // The kind of a colour depth's samples in the user's language, for the
 // "%d Bit/Kanal (%s)" texts of the information dialogs.
 TEST(TrFormat, TheSampleKindIsTranslated)

@@ -64,12 +64,53 @@ protected:
         fs::remove_all(root_, ignored);
     }
 
-    static fs::path makeRoot()
+    static fs::path makeRoot(const fs::path& base = fs::temp_directory_path())
     {
-        std::string pattern = (fs::temp_directory_path() / "korvane-exefinder-XXXXXX").string();
+        std::string pattern = (base / "korvane-exefinder-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             std::abort();
         return pattern;
+    }
+
+    // Whether the unprivileged user may enter the folder: every folder
+    // above it lets that user pass (as the kernel decides, ACLs included).
+    static bool enterableByOthers(const fs::path& folder)
+    {
+        const auto [uid, gid] = unprivilegedUser();
+        const std::string name = folder.string();
+        const pid_t child = ::fork();
+        if (child < 0)
+            return false;
+        if (child == 0) {
+            const bool dropped =
+                ::setgroups(0, nullptr) == 0 && ::setresgid(gid, gid, gid) == 0 && ::setresuid(uid, uid, uid) == 0;
+            ::_exit(dropped && ::access(name.c_str(), X_OK) == 0 ? 0 : 1);
+        }
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0) {
+            if (errno != EINTR)
+                return false;
+        }
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+    // Moves the tree to a temporary folder the unprivileged user may enter:
+    // the user's own temporary folder when others may pass it, else the
+    // system's shared ones (a private $TMPDIR, as a login may set it, is
+    // closed to every other user). False when the system offers none.
+    bool useRootOthersMayEnter()
+    {
+        for (const fs::path base : {fs::temp_directory_path(), fs::path("/tmp"), fs::path("/var/tmp")}) {
+            std::error_code ignored;
+            if (!fs::is_directory(base, ignored) || !enterableByOthers(base))
+                continue;
+            fs::remove_all(root_, ignored);
+            root_ = makeRoot(base);
+            fs::create_directories(root_ / "out");
+            fs::create_directories(root_ / "home");
+            return true;
+        }
+        return false;
     }
 
     std::string path(const std::string& relative) const { return (root_ / relative).string(); }
@@ -384,6 +425,9 @@ TEST_F(Exefinder, APathOf1024CharactersIsNoAnswer)
 
 TEST_F(Exefinder, AnOutputThatCannotBeWrittenEndsWithOneAndKeepsTheOldFile)
 {
+    // Root runs the folder's refusal as another user, who must reach the
+    // tree.
+    const bool reachable = ::geteuid() != 0 || useRootOthersMayEnter();
     program("bin/korvane");
     registerProjectType("korvane %F");
     write("out/answer.txt", "old");
@@ -404,8 +448,12 @@ TEST_F(Exefinder, AnOutputThatCannotBeWrittenEndsWithOneAndKeepsTheOldFile)
     // A folder the user may not write to: the file in it stays.
     RunOptions unwritable;
     unwritable.unprivileged = ::geteuid() == 0;
-    if (unwritable.unprivileged)
+    if (unwritable.unprivileged) {
+        if (!reachable)
+            GTEST_SKIP() << "no temporary folder (" << fs::temp_directory_path()
+                         << ", /tmp, /var/tmp) lets another user in, and root passes every permission check";
         fs::permissions(root_, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    }
     fs::permissions(root_ / "out", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                                        fs::perms::others_exec);
     EXPECT_EQ(run({path("out/answer.txt")}, unwritable), 1);

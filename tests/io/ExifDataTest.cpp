@@ -182,7 +182,9 @@ TEST(ExifData, CopyTakesTheStatedBlockLength)
     EXPECT_TRUE(exif.tags.empty());
 }
 
-// The Software counts around the short text's length + 1.
+// The Software counts around each text's length + 1: the longest text that
+// fits whole with its terminator, so the field of the program's own earlier
+// output (the full text exactly) keeps the full text.
 TEST(ExifPatch, SoftwareTextChoosesByFieldSize)
 {
     const uint32_t shortNeed = uint32_t(std::strlen(vdr::kShortSoftwareText)) + 1;
@@ -192,10 +194,10 @@ TEST(ExifPatch, SoftwareTextChoosesByFieldSize)
         const char* expected; // null: unchanged
     };
     const Case cases[] = {
-        {shortNeed, nullptr},
-        {shortNeed + 1, vdr::kShortSoftwareText},
-        {shortNeed + 2, fullNeed + 1 <= shortNeed + 2 ? vdr::kSoftwareText : vdr::kShortSoftwareText},
-        {fullNeed, vdr::kShortSoftwareText},
+        {shortNeed - 1, nullptr},
+        {shortNeed, vdr::kShortSoftwareText},
+        {fullNeed - 1, vdr::kShortSoftwareText},
+        {fullNeed, vdr::kSoftwareText},
         {fullNeed + 1, vdr::kSoftwareText},
     };
     for (bool bigEndian : {false, true})

@@ -57,8 +57,10 @@ double skylineAt(double a)
     return 3.0 + 2.5 * std::sin(3.0 * a) + 1.0 * std::sin(7.0 * a + 1.0);
 }
 
-// Linear colour (blue, green, red) of the unit direction d at 0 EV.
-std::array<double, 3> sceneAt(const korvane::test::SphereTexture& texture, const double* d)
+// Linear colour (blue, green, red) of the unit direction d at 0 EV; with
+// `greyHalf` the ground of the second half of the ring is grey rock instead
+// of dark trees.
+std::array<double, 3> sceneAt(const korvane::test::SphereTexture& texture, const double* d, bool greyHalf)
 {
     // The views' y axis points down: elevation grows with -d[1].
     const double elevation = std::asin(std::clamp(-d[1], -1.0, 1.0)) / degree;
@@ -66,6 +68,10 @@ std::array<double, 3> sceneAt(const korvane::test::SphereTexture& texture, const
     if (elevation > skylineAt(azimuth))
         return {skyLinear[0], skyLinear[1], skyLinear[2]};
     const double t = texture(d) / 128.0;
+    if (greyHalf && azimuth < 0.0) {
+        const double g = 0.12 + 0.05 * t;
+        return {g, g, g};
+    }
     const double v = 0.035 * t * t;
     return {v * 0.8, v * 0.95, v};
 }
@@ -116,6 +122,8 @@ Levels levelsOf(vdr::StreamImage& result)
 class FusedBrackets : public korvane::test::JpegPluginSuite {
 protected:
     static void SetUpTestSuite() { setUpHost(L"fused-brackets/", folder); }
+    // The views written, aligned and fused by the multi-row pipeline.
+    void fuse(bool greyHalf, Levels& out);
     static void TearDownTestSuite()
     {
         std::error_code ignored;
@@ -127,7 +135,7 @@ protected:
     // second apart, clipped at white as a camera clips. Also notes the green
     // levels of the 0 EV views' hill 8 to 40 rows below the skyline, where
     // the fused hill is measured.
-    std::vector<std::wstring> writeViews()
+    std::vector<std::wstring> writeViews(bool greyHalf = false)
     {
         hillSum = hillSquares = 0.0;
         hillCount = 0;
@@ -144,7 +152,7 @@ protected:
                 for (int32_t x = 0; x < viewW; ++x) {
                     double d[3];
                     korvane::test::pixelRay(r, f, viewW, viewH, x, y, d);
-                    linear[size_t(y) * viewW + size_t(x)] = sceneAt(texture, d);
+                    linear[size_t(y) * viewW + size_t(x)] = sceneAt(texture, d, greyHalf);
                 }
             for (int32_t x = 0; x < viewW; ++x) {
                 int32_t edge = -1;
@@ -212,9 +220,9 @@ std::vector<int32_t> skylineRows(const Levels& v)
     return rows;
 }
 
-TEST_F(FusedBrackets, SkyStaysFlatUpToTheSkyline)
+void FusedBrackets::fuse(bool greyHalf, Levels& out)
 {
-    std::vector<std::wstring> files = writeViews();
+    std::vector<std::wstring> files = writeViews(greyHalf);
     ASSERT_FALSE(HasFailure());
     korvane::test::HeadlessMultiRow m(L"brackets");
     vdr::PanoramaMultiRow& p = m.panorama;
@@ -224,11 +232,18 @@ TEST_F(FusedBrackets, SkyStaysFlatUpToTheSkyline)
     ASSERT_EQ(failure.reason, vdr::AlignmentFailure::kNone);
     ASSERT_EQ(p.hdrProperties.bracketSize, 3);
     ASSERT_EQ(m.options.hdrMode, 1) << "a bracketed set is fused headless";
-
     p.updateBounds(0);
     ASSERT_TRUE(p.renderToFile());
     ASSERT_NE(p.result, nullptr);
-    const Levels v = levelsOf(*p.result);
+    out = levelsOf(*p.result);
+}
+
+TEST_F(FusedBrackets, SkyStaysFlatUpToTheSkyline)
+{
+    Levels v;
+    fuse(false, v);
+    if (HasFatalFailure())
+        return;
 
     if (const char* out = std::getenv("KORVANE_TEST_PNG_DIR")) {
         QImage picture(v.width, v.height, QImage::Format_RGB32);
@@ -320,6 +335,43 @@ TEST_F(FusedBrackets, SkyStaysFlatUpToTheSkyline)
                   spread, truthMean, truthSpread);
     RecordProperty("hill", hill);
     std::printf("sky profile %s\nsky %s\nhill %s\n", text.c_str(), sky, hill);
+}
+
+// The sky is one colour all round, over dark trees on one half of the ring
+// and grey rock on the other: the fused sky keeps one level over both, as
+// the views shot at one exposure show it.
+TEST_F(FusedBrackets, SkyKeepsOneLevelOverDarkAndGreyGround)
+{
+    Levels v;
+    fuse(true, v);
+    if (HasFatalFailure())
+        return;
+    // The mean blue of the covered sky 12 rows and more above the skyline in
+    // twelve blocks of columns round the ring.
+    const std::vector<int32_t> edges = skylineRows(v);
+    constexpr int32_t blocks = 12;
+    std::vector<double> levels;
+    std::string text;
+    for (int32_t b = 0; b < blocks; ++b) {
+        double sum = 0.0;
+        int64_t count = 0;
+        for (int32_t x = b * v.width / blocks; x < (b + 1) * v.width / blocks; ++x)
+            for (int32_t y = 0; y + 12 < edges[size_t(x)]; ++y)
+                if (v.covered(x, y)) {
+                    sum += v.at(x, y)[0];
+                    ++count;
+                }
+        if (count < 100)
+            continue;
+        levels.push_back(sum / double(count));
+        char level[16];
+        std::snprintf(level, sizeof level, "%.1f ", levels.back());
+        text += level;
+    }
+    ASSERT_GE(levels.size(), size_t(blocks - 2)) << "the sky is measured round the ring";
+    const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
+    RecordProperty("skyLevels", text);
+    EXPECT_LE(*high - *low, 4.0) << "the fused sky's blue along the ring: " << text;
 }
 
 } // namespace

@@ -130,6 +130,58 @@ TEST_F(ReplacingFiles, CommitReplacesAndDiscardLeavesTheOldFile)
     EXPECT_FALSE(file.commit()); // nothing open any more
 }
 
+// Whether this process holds a descriptor open on the file at `path`.
+bool heldOpen(const std::wstring& path)
+{
+    const std::string native = vdr::platform::toNativePath(path);
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (fs::read_symlink(entry.path(), error).string() == native)
+            return true;
+    }
+    return false;
+}
+
+// The file layer of the process, noting whether the temporary was still
+// open when it was renamed into place or removed.
+class WatchingFileSystem : public vdr::platform::FileSystem {
+public:
+    bool rename(const std::wstring& from, const std::wstring& to) override
+    {
+        openAtRename = heldOpen(from);
+        return FileSystem::rename(from, to);
+    }
+    bool remove(const std::wstring& path) override
+    {
+        openAtRemove = heldOpen(path);
+        return FileSystem::remove(path);
+    }
+    bool openAtRename = false, openAtRemove = false;
+};
+
+// The process that is interrupted finds its unfinished temporaries by the
+// descriptors it holds: the temporary stays open until it is in place or
+// gone, never a moment on disk without one.
+TEST_F(ReplacingFiles, TheTemporaryIsHeldOpenUntilItIsInPlaceOrGone)
+{
+    WatchingFileSystem layer;
+    vdr::platform::testing::setFileSystem(&layer);
+    {
+        vdr::platform::ReplacingFile file;
+        ASSERT_TRUE(file.open(path("f")));
+        EXPECT_TRUE(file.commit());
+        EXPECT_TRUE(layer.openAtRename);
+    }
+    {
+        vdr::platform::ReplacingFile file;
+        ASSERT_TRUE(file.open(path("f")));
+        file.discard();
+        EXPECT_TRUE(layer.openAtRemove);
+    }
+    vdr::platform::testing::setFileSystem(nullptr);
+    EXPECT_EQ(entries(), 1u);
+}
+
 // Each fault leaves the old file, no temporary, and the system's reason.
 TEST_F(ReplacingFiles, AFaultKeepsTheOldFileRemovesTheTemporaryAndKeepsTheReason)
 {

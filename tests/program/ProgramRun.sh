@@ -78,6 +78,19 @@ else
   cat "$work/install.txt"
 fi
 
+# A run that ends by itself quits cleanly: its work folder goes, and so does
+# the shared one it was made in, now empty; the base keeps the first-instance
+# marker.
+user="$work/clean"
+fresh_user "$user"
+user_env_of "$user"
+env "${user_env[@]}" timeout 60 "$program" -x >"$user/out.txt" 2>&1
+code=$?
+[ "$code" -eq 0 ] || fail "clean quit: exit code $code, not 0"
+left=$(find "$user/tmp" -mindepth 1 ! -path "$user/tmp/korvane-$(id -u)" \
+  ! -path "$user/tmp/korvane-$(id -u)/Korvane-*.lock")
+[ -z "$left" ] || fail "clean quit: left in the temp folder: $left"
+
 # The per-user temp base as a regular file: the set-up fails, and the loop
 # ends as soon as it starts, naming the folder.
 user="$work/no-temp"

@@ -11,9 +11,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -44,6 +47,55 @@ inline bool programOnPath(const std::string& name)
     return false;
 }
 
+// The process's environment with the `extra` variables ("NAME=value"), each
+// replacing the process's own of that name (the first of two would win).
+inline std::vector<std::string> environmentWith(const std::vector<std::string>& extra)
+{
+    std::vector<std::string> vars;
+    for (char** e = environ; *e; ++e) {
+        const std::string_view var(*e);
+        const std::string_view name = var.substr(0, var.find('=') + 1);
+        if (std::none_of(extra.begin(), extra.end(), [name](const std::string& x) { return x.starts_with(name); }))
+            vars.emplace_back(var);
+    }
+    vars.insert(vars.end(), extra.begin(), extra.end());
+    return vars;
+}
+
+// The browser puts its instance socket in a folder of its own in the
+// temporary folder, and a socket's path has at most 107 characters: a long
+// $TMPDIR (a private one deep below a home folder) ends the browser at once.
+// While this lives, the browser's temporaries go into a short private
+// folder instead (env() names it; empty when $TMPDIR is short enough).
+class BrowserTemp {
+public:
+    BrowserTemp()
+    {
+        const char* tmpdir = std::getenv("TMPDIR");
+        if (!tmpdir || std::strlen(tmpdir) <= 48)
+            return;
+        std::string folder = "/tmp/korvane-browser-XXXXXX";
+        if (::mkdtemp(folder.data())) {
+            folder_ = folder;
+            env_.push_back("TMPDIR=" + folder);
+        }
+    }
+    ~BrowserTemp()
+    {
+        std::error_code ignored;
+        if (!folder_.empty())
+            std::filesystem::remove_all(folder_, ignored);
+    }
+    BrowserTemp(const BrowserTemp&) = delete;
+    BrowserTemp& operator=(const BrowserTemp&) = delete;
+
+    const std::vector<std::string>& env() const { return env_; }
+
+private:
+    std::string folder_;
+    std::vector<std::string> env_;
+};
+
 // Starts argv[0] from PATH in `folder` (empty: the current one) with
 // standard input from /dev/null, standard output into `outFd` (or
 // /dev/null when negative) and standard error into /dev/null. The child's
@@ -56,10 +108,7 @@ inline pid_t spawnChild(const std::vector<std::string>& args, const std::string&
     for (std::string& s : strings)
         argv.push_back(s.data());
     argv.push_back(nullptr);
-    std::vector<std::string> vars;
-    for (char** e = environ; *e; ++e)
-        vars.emplace_back(*e);
-    vars.insert(vars.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<std::string> vars = environmentWith(extraEnv);
     std::vector<char*> envp;
     for (std::string& s : vars)
         envp.push_back(s.data());
@@ -173,6 +222,7 @@ struct BrowserRun {
 inline bool startBrowsers(const std::vector<BrowserRun>& runs, const std::vector<size_t>& only,
                           const std::string& scratch, int timeoutSeconds)
 {
+    const BrowserTemp temp;
     std::vector<pid_t> children;
     for (size_t i = 0; i < runs.size(); ++i) {
         if (!only.empty() && std::find(only.begin(), only.end(), i) == only.end())
@@ -193,7 +243,7 @@ inline bool startBrowsers(const std::vector<BrowserRun>& runs, const std::vector
             out = ::open(r.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         }
         args.push_back(r.url);
-        children.push_back(spawnChild(args, "", out));
+        children.push_back(spawnChild(args, "", out, temp.env()));
         if (out >= 0)
             ::close(out);
     }

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QTemporaryDir>
 
 #include "GuiTestSupport.h"
 #include "app/AppSettings.h"
@@ -190,6 +191,62 @@ TEST_F(CommandLineModes, HelpOnlyAsTheFirstArgumentAndTheQuitFlagFromMinusX)
     EXPECT_FALSE(window.startPending);
     EXPECT_EQ(window.documentCounter, documents + 1);
     deliverPostedEvents();
+}
+
+// A run that leaves the window open shows every error it printed in one
+// box, in the words the console got (on standard output or, for a value
+// the line got wrong, standard error); a run with -x only prints them.
+TEST_F(CommandLineModes, AWindowRunShowsTheErrorsItPrintsInTheWindow)
+{
+    const QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString missing = scratch.filePath(QStringLiteral("fehlt.txt"));
+    const QString folder = scratch.filePath(QStringLiteral("bilder.jpg"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString notRead =
+        QStringLiteral("Error reading parameters\n") + missing + QStringLiteral(": No such file or directory");
+    const QString badQuality =
+        QCoreApplication::translate("CommandLine", "%1 %2: außerhalb des Bereichs, erwartet wird %3")
+            .arg(QStringLiteral("-pq"))
+            .arg(QStringLiteral("7"), QCoreApplication::translate(
+                                          "CommandLine", "0 (niedrigste), 1 (normal), 2 (hoch) oder 3 (höchste)"));
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        QString printed; // on standard output
+        QString shown;   // the box's text below its first line; none for -x
+    };
+    const Case cases[] = {
+        {"a parameter file that is not there", {QStringLiteral("-P"), missing}, notRead + QLatin1Char('\n'), notRead},
+        {"a folder given as an image", {folder},
+         QStringLiteral("Error loading images\n") + folder + QStringLiteral(": a folder, not an image\n"),
+         QStringLiteral("Error loading images\n") + folder + QStringLiteral(": a folder, not an image")},
+        {"a value out of its range", {QStringLiteral("-pq"), QStringLiteral("7"), folder}, QString(), badQuality},
+        {"the parameter file with -x", {QStringLiteral("-P"), missing, QStringLiteral("-x")},
+         notRead + QLatin1Char('\n'), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        korvane::test::guiRecorder().clear();
+        QStringList arguments = QStringList{QStringLiteral("korvane")} + c.arguments;
+        bool failed = false;
+        ::testing::internal::CaptureStdout();
+        vdr::runCommandLine(arguments, &failed);
+        const QString out = QString::fromStdString(::testing::internal::GetCapturedStdout());
+        deliverPostedEvents();
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(out, c.printed);
+        const std::vector<vdr::PromptRequest>& prompts = korvane::test::guiRecorder().prompts;
+        if (c.shown.isEmpty()) {
+            EXPECT_TRUE(prompts.empty()) << prompts.front().text.toStdString();
+            continue;
+        }
+        ASSERT_EQ(prompts.size(), 1u);
+        EXPECT_EQ(prompts[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(prompts[0].text, QCoreApplication::translate("CommandLine", "Die Befehlszeile meldet:") +
+                                       QStringLiteral("\n\n") + c.shown);
+        korvane::test::closeDocumentWindowsBut(before);
+    }
 }
 
 // Shutdown: documents still open (one whose delete is deferred, one left

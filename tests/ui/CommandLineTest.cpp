@@ -21,7 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QImage>
@@ -30,10 +34,17 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include "GuiTestSupport.h"
+#include "app/AppSettings.h"
 #include "app/CoreUiCallbacks.h"
 #include "io/ExifData.h"
 #include "io/OutputMark.h"
@@ -43,6 +54,7 @@
 #include "io/ProjectFormat.h"
 #include "io/ProjectReader.h"
 #include "io/ProjectWriter.h"
+#include "io/TiledExportTestSupport.h"
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "platform/FileSystem.h"
@@ -51,6 +63,7 @@
 #include "support/Sanitizers.h"
 #include "support/SphereJpegViews.h"
 #include "ui/CommandLine.h"
+#include "ui/export/WebExport.h"
 
 namespace fs = std::filesystem;
 
@@ -395,7 +408,7 @@ protected:
     }
 
     // noDisplay: no platform named and no display either. extra: further
-    // variables of the environment.
+    // variables of the environment, set last.
     ProgramAnswer run(const QStringList& arguments, bool closedOutput = false, bool noDisplay = false,
                       const std::vector<std::pair<QString, QString>>& extra = {})
     {
@@ -422,12 +435,12 @@ protected:
         // The program's texts in the source language, whatever the caller's.
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         env.remove(QStringLiteral("LANGUAGE"));
-        for (const auto& [name, value] : extra)
-            env.insert(name, value);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         if (noDisplay)
             for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
                 env.remove(QString::fromLatin1(name));
+        for (const auto& [name, value] : extra)
+            env.insert(name, value);
         env.insert(QStringLiteral("HOME"), user.path() + QStringLiteral("/home"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), user.path() + QStringLiteral("/config"));
         // In sanitizer builds: the offscreen platform's screen objects are
@@ -645,6 +658,44 @@ TEST_F(CommandLineProgram, HelpWritesTheUsageAndEndsWithoutAnEventLoop)
     EXPECT_EQ(run({QStringLiteral("-h")}, true).exitCode, 0) << "standard output closed";
     for (const char* option : {"-help", "--help"})
         EXPECT_EQ(run({QString::fromLatin1(option)}, false, true).exitCode, 0) << option << ": no display";
+}
+
+// Without a display a run that shows the window ends at once with 1 and
+// one line that says so and names -x; a run with -x needs no display.
+TEST_F(CommandLineProgram, AWindowRunWithoutADisplaySaysSoInOneLine)
+{
+    const QString missing = t + QStringLiteral("/fehlt.txt");
+    const QString notRead = QStringLiteral("Error reading parameters\n") + missing +
+                            QStringLiteral(": No such file or directory\n");
+    const struct {
+        const char* name;
+        QStringList arguments;
+        std::vector<std::pair<QString, QString>> extra;
+        const char* line; // the one line of standard error, or none for -x
+    } cases[] = {
+        {"no display", {QStringLiteral("-P"), missing}, {},
+         "korvane: the window needs a display, and none is set (DISPLAY); a run with -x needs none\n"},
+        {"a display that cannot be opened",
+         {QStringLiteral("-P"), missing},
+         {{QStringLiteral("DISPLAY"), QStringLiteral(":9999")}},
+         "korvane: the window needs a display, and none could be opened; a run with -x needs none when DISPLAY is "
+         "unset\n"},
+        {"-x without a display", {QStringLiteral("-P"), missing, QStringLiteral("-x")}, {}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramAnswer r = run(c.arguments, false, true, c.extra);
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        if (c.line) {
+            EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+            // Qt may first say why the display it was given did not open.
+            EXPECT_TRUE(r.err.endsWith(QString::fromLatin1(c.line))) << r.err.toStdString();
+            EXPECT_EQ(r.err.count(QStringLiteral("korvane:")), 1) << r.err.toStdString();
+        } else {
+            EXPECT_EQ(r.out, notRead);
+            EXPECT_FALSE(r.err.contains(QStringLiteral("display"))) << r.err.toStdString();
+        }
+    }
 }
 
 // One stitch, its outputs checked each for what it shows: a view that
@@ -1371,6 +1422,87 @@ TEST_F(CommandLineProgram, APagesOwnScriptIsSaidAndRunsOnlyOnItsClick)
     EXPECT_FALSE(controls.contains("}&&(document.title")) << controls.constData();
 }
 
+// The luminance table of the first JPEG file in the folder or below it.
+std::vector<uint16_t> firstJpegLuma(const QString& folder)
+{
+    QDirIterator files(folder, {QStringLiteral("*.jpg")}, QDir::Files, QDirIterator::Subdirectories);
+    if (!files.hasNext())
+        return {};
+    return korvane::test::decodeJpeg(files.next().toStdWString()).luma;
+}
+
+// The export window's higher JPEG quality is off until the user ticks it,
+// and says what it does; the encoder and quality chosen in the window go
+// with the project: saved, opened again by the command line, its -oi page
+// is written as the window's was.
+TEST_F(CommandLineProgram, TheWindowsJpegChoiceIsOffByDefaultAndGoesWithTheProject)
+{
+    const QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const vdr::AppSettings kept = vdr::appSettings;
+    const auto restore = qScopeGuard([&kept] { vdr::appSettings = kept; });
+    // The program's own defaults, as a new user has them.
+    vdr::appSettings.applet = vdr::AppSettings::Applet{};
+    const auto document = korvane::test::renderedSphereDocument(out.path());
+    const QString page = out.path() + QStringLiteral("/fenster.html");
+    bool shown = false;
+    korvane::test::whenModal("MainDlg", [&](QWidget& dialog) {
+        shown = true;
+        auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("jpegliBox"));
+        auto* quality = dialog.findChild<QComboBox*>(QStringLiteral("jpgQualityBox"));
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filenameEdit"));
+        auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        if (!box || !quality || !name || !buttons) {
+            ADD_FAILURE() << "the export window lacks its quality choices, the page name or its buttons";
+            static_cast<QDialog&>(dialog).reject();
+            return;
+        }
+        EXPECT_EQ(box->text(), QCoreApplication::translate("interactivesettingswidget",
+                                                           "Höhere JPEG-Qualität (weniger Artefakte)"));
+        EXPECT_FALSE(box->isChecked()) << "off by default";
+        EXPECT_EQ(quality->currentIndex(), 1);
+        box->click();
+        EXPECT_TRUE(box->isChecked());
+        QTest::keyClick(quality, Qt::Key_Down);
+        EXPECT_EQ(quality->currentIndex(), 2) << "high quality";
+        name->setText(page);
+        // Written, the export asks whether to show the page: No.
+        korvane::test::whenModal("QMessageBox", [](QWidget& question) {
+            auto& box = static_cast<QMessageBox&>(question);
+            if (QAbstractButton* no = box.button(QMessageBox::No))
+                no->click();
+            else
+                box.reject();
+        });
+        buttons->button(QDialogButtonBox::Save)->click();
+    });
+    vdr::saveInteractivePanorama(*document);
+    ASSERT_TRUE(shown) << "the export window never showed";
+    korvane::test::deliverPostedEvents();
+    // High quality (90) with the box ticked: 3 higher, baseline not forced.
+    const std::vector<uint16_t> ticked = korvane::test::expectedLumaTable(93, false);
+    EXPECT_EQ(firstJpegLuma(out.path() + QStringLiteral("/fenster_tiles")), ticked) << "the window's page";
+    const std::vector<uint8_t> settings = document->options.viewerSettings;
+    ASSERT_FALSE(settings.empty());
+
+    // Saved with the ring, opened and exported by the command line.
+    const QString project = t + QStringLiteral("/fenster.krv");
+    storeRing(project, {}, {}, settings);
+    if (HasFatalFailure())
+        return;
+    vdr::ProjectDocument reloaded(L"p", 0, vdr::kPanoramaMultiRow, nullptr);
+    int saveLevel = 0;
+    ASSERT_EQ(vdr::loadProject(project.toStdWString(), &reloaded, saveLevel, nullptr, {}, true),
+              vdr::kProjectLoaded);
+    EXPECT_EQ(reloaded.options.viewerSettings, settings) << "the project keeps the window's settings";
+    const QString again = t + QStringLiteral("/zeile/zeile.html");
+    QDir().mkpath(t + QStringLiteral("/zeile"));
+    const ProgramAnswer r = run({project, QStringLiteral("-pR"), QStringLiteral("-ps"), QStringLiteral("0.25"),
+                                 QStringLiteral("-oi"), again, QStringLiteral("-x")});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(firstJpegLuma(t + QStringLiteral("/zeile/zeile_tiles")), ticked) << "the command line's page";
+}
+
 // Every failure says what truly went wrong.
 TEST_F(CommandLineProgram, ReasonsAreTrue)
 {
@@ -1728,6 +1860,40 @@ TEST_F(CommandLineProgram, AParameterFileOverSeveralLinesIsTheSameRun)
     EXPECT_FALSE(three.err.contains(QStringLiteral("nicht beachtet"))) << three.err.toStdString();
 }
 
+// Stops the process and waits until every thread of it has stopped; false
+// when it ended first.
+bool holdProcess(pid_t pid)
+{
+    if (::kill(pid, SIGSTOP) != 0)
+        return false;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (;;) {
+        std::error_code error;
+        bool stopped = true;
+        bool any = false;
+        for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+            std::ifstream stat(task.path() / "stat");
+            std::string line;
+            std::getline(stat, line);
+            // The state follows the command name, which ends with the
+            // last ')'.
+            const size_t end = line.rfind(')');
+            if (end == std::string::npos || end + 2 >= line.size())
+                continue;
+            const char state = line[end + 2];
+            if (state == 'Z' || state == 'X')
+                return false;
+            any = true;
+            stopped = stopped && (state == 'T' || state == 't');
+        }
+        if (error || !any)
+            return false;
+        if (stopped)
+            return true;
+        std::this_thread::yield();
+    }
+}
+
 // Interrupted at any point of a run that ends by itself (a terminal's
 // Ctrl+C, a stop, a closed session), the program removes the output's
 // temporary and its work files, keeps the earlier output and ends with
@@ -1751,38 +1917,55 @@ TEST_F(CommandLineProgram, AnInterruptedRunLeavesNoFileBehind)
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString temp = user.path() + QStringLiteral("/tmp-%1").arg(n);
-        const QString out = user.path() + QStringLiteral("/out-%1").arg(n++);
-        QDir().mkpath(temp);
-        QDir().mkpath(out);
-        writeBytes(out + QStringLiteral("/p.jpg"), "earlier output");
+        QString temp, out;
         QProcess process;
-        start(process,
-              // The highest detection quality and the whole sphere make
-              // the run last well past the first second.
-              QStringList{QStringLiteral("-i"), t, QStringLiteral("-pA"), QStringLiteral("-pq"), QStringLiteral("3"),
-                          QStringLiteral("-pR"), QStringLiteral("-pE"), QStringLiteral("-o"),
-                          out + QStringLiteral("/p.jpg"), QStringLiteral("-x")} +
-                  viewNames(),
-              false, false, {{QStringLiteral("TMPDIR"), temp}, {QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder()}});
-        ASSERT_TRUE(process.waitForStarted());
-        QByteArray err;
-        QElapsedTimer clock;
-        clock.start();
-        const auto due = [&] {
-            err += process.readAllStandardError();
-            if (c.progress)
-                return err.contains(c.progress);
+        const auto temporaryThere = [&out] {
             return !QDir(out).entryList({QStringLiteral(".p.jpg.tmp-*")}, QDir::Files | QDir::Hidden).isEmpty();
         };
-        while (!due() && process.state() == QProcess::Running && clock.elapsed() < 120000)
-            process.waitForFinished(5);
-        ASSERT_EQ(process.state(), QProcess::Running) << "ended before the signal:\n" << err.toStdString();
-        if (c.temporaryMade) {
-            ASSERT_FALSE(QDir(out).entryList({QStringLiteral(".p.jpg.tmp-*")}, QDir::Files | QDir::Hidden).isEmpty());
+        // The run is held (stopped) once it is seen in its state, and the
+        // state is looked at again while it is held: only then does it
+        // still hold when the signal comes. A run whose output's temporary
+        // was renamed in place before the hold took (its whole write may
+        // fall between two looks on a busy machine) has left that state
+        // for good and is run again, in folders of its own; a run that
+        // ends before its state fails. The test's own time limit bounds the
+        // wait.
+        bool held = false;
+        while (!held) {
+            temp = user.path() + QStringLiteral("/tmp-%1").arg(n);
+            out = user.path() + QStringLiteral("/out-%1").arg(n++);
+            QDir().mkpath(temp);
+            QDir().mkpath(out);
+            writeBytes(out + QStringLiteral("/p.jpg"), "earlier output");
+            start(process,
+                  // The highest detection quality and the whole sphere
+                  // make the run last well past the first second.
+                  QStringList{QStringLiteral("-i"), t, QStringLiteral("-pA"), QStringLiteral("-pq"),
+                              QStringLiteral("3"), QStringLiteral("-pR"), QStringLiteral("-pE"), QStringLiteral("-o"),
+                              out + QStringLiteral("/p.jpg"), QStringLiteral("-x")} +
+                      viewNames(),
+                  false, false,
+                  {{QStringLiteral("TMPDIR"), temp}, {QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder()}});
+            ASSERT_TRUE(process.waitForStarted());
+            QByteArray err;
+            while (!held && process.state() == QProcess::Running) {
+                err += process.readAllStandardError();
+                if (c.progress ? err.contains(c.progress) : temporaryThere())
+                    held = holdProcess(pid_t(process.processId()));
+                else
+                    process.waitForFinished(5);
+            }
+            ASSERT_TRUE(held) << "ended before the signal:\n" << (err + process.readAllStandardError()).toStdString();
+            if (c.temporaryMade && !temporaryThere()) {
+                held = false;
+                process.kill();
+                ASSERT_TRUE(process.waitForFinished(-1));
+            }
         }
-        ASSERT_EQ(::kill(pid_t(process.processId()), c.signal), 0);
-        ASSERT_TRUE(process.waitForFinished(60000));
+        const pid_t pid = pid_t(process.processId());
+        ASSERT_EQ(::kill(pid, c.signal), 0);
+        ASSERT_EQ(::kill(pid, SIGCONT), 0);
+        ASSERT_TRUE(process.waitForFinished(-1));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), c.exitCode);
 

@@ -826,15 +826,36 @@ protected:
             expectTextsFit(*dialog, c.name);
         }
         {
-            vdr::PrefsDialog prefs(nullptr);
-            expectTextsFit(prefs, "PrefsDialog", [&prefs](int page) {
-                auto* tabs = prefs.findChild<QTabWidget*>();
-                if (page < 0)
-                    return tabs ? tabs->count() : 1;
-                if (tabs)
-                    tabs->setCurrentIndex(page);
-                return 0;
-            });
+            // The system's temp folder, then a folder of the user's own
+            // with a long path, which the folder's label shows elided with
+            // the whole path as its tool tip.
+            const vdr::AppSettings::Temp saved = vdr::appSettings.temp;
+            const QTemporaryDir base;
+            const QString longFolder =
+                base.path() + QStringLiteral("/a-temporary-folder-whose-name-is-far-longer-than-any-label-of-the-"
+                                             "preferences-dialog-could-show-on-one-line-of-its-own/") +
+                QString(60, QLatin1Char('x'));
+            ASSERT_TRUE(QDir().mkpath(longFolder));
+            for (const bool own : {false, true}) {
+                if (own)
+                    vdr::appSettings.temp = {0, longFolder.toStdWString()};
+                vdr::PrefsDialog prefs(nullptr);
+                expectTextsFit(prefs, own ? "PrefsDialog with a long folder" : "PrefsDialog", [&prefs](int page) {
+                    auto* tabs = prefs.findChild<QTabWidget*>();
+                    if (page < 0)
+                        return tabs ? tabs->count() : 1;
+                    if (tabs)
+                        tabs->setCurrentIndex(page);
+                    return 0;
+                });
+                if (own) {
+                    const auto* label = prefs.findChild<QLabel*>(QStringLiteral("memLabel"));
+                    ASSERT_NE(label, nullptr);
+                    EXPECT_EQ(label->toolTip(), longFolder + QLatin1Char('/'));
+                    EXPECT_TRUE(label->text().contains(QChar(0x2026))) << label->text().toStdString();
+                }
+            }
+            vdr::appSettings.temp = saved;
         }
         KvRenderer::StreamImage image(720, 360, vdr::kPixelRgba8, true, 0);
         {

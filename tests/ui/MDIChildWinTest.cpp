@@ -42,6 +42,7 @@
 #include "ui/MyMDIArea.h"
 #include "ui/PanoScrollCanvas.h"
 #include "ui/ProbeCalls.h"
+#include "ui/ProgramLanguage.h"
 #include "ui/UiCallbacks.h"
 #include "ui/imagemanager/ImageManageWidget.h"
 #include "ui/cpeditor/KeypointEditorDialog.h"
@@ -290,6 +291,31 @@ TEST_F(DocumentWindow, TitlesByStageKindTabAndZoom)
         window.viewState->zoomStep = c.zoom;
         window.updateTitle();
         EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.title));
+    }
+}
+
+// The count of photographs in the title takes the plural form of the
+// language of the run: one photograph is no "images".
+TEST_F(DocumentWindow, TheTitleCountsItsPhotographsInEachLanguage)
+{
+    struct Case {
+        const char* language;
+        int images;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"de", 1, "Reise - 1 Einzelbild"},      {"de", 2, "Reise - 2 Einzelbilder"},
+        {"en", 1, "Reise - 1 source image"},    {"en", 2, "Reise - 2 source images"},
+        {"fr", 1, "Reise - 1 image source"},    {"fr", 2, "Reise - 2 images sources"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.images));
+        korvane::test::ProgramLanguage language;
+        language.install(c.language);
+        MDIChildWin& window = open(2, c.images);
+        window.updateTitle();
+        EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.title));
+        language.restore();
     }
 }
 

@@ -77,7 +77,12 @@ public:
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, readEnd, 3);
         posix_spawn_file_actions_adddup2(&actions, writeEnd, 4);
-        if (::posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        std::vector<std::string> vars = korvane::test::environmentWith(temp_.env());
+        std::vector<char*> envp;
+        for (std::string& v : vars)
+            envp.push_back(v.data());
+        envp.push_back(nullptr);
+        if (::posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         ::close(readEnd);
@@ -333,6 +338,8 @@ private:
         return nullptr;
     }
 
+    // The browser's own temporaries, removed after it ended.
+    korvane::test::BrowserTemp temp_;
     pid_t pid_ = -1;
     int out_ = -1, in_ = -1;
     int lastId_ = 0;

@@ -102,6 +102,34 @@ TEST_F(WebtourEntry, TheDialogStartsFromTheDefaultsUnlessABlobWasLoadedJustBefor
     EXPECT_FALSE(entryState().settingsFromBlob);
 }
 
+// The blob carries the export's JPEG quality word: loading it puts the
+// project's word into the record over the program's own; a blob without
+// one (older than version 19) leaves the record's.
+TEST_F(WebtourEntry, TheBlobKeepsTheJpegQualityOfTheExport)
+{
+    params_.jpegQuality = 0x1005A;
+    const auto* blob = reinterpret_cast<const uint8_t*>(call(2));
+    int32_t length;
+    std::memcpy(&length, blob, 4);
+    std::vector<uint8_t> copy(blob, blob + length);
+    call(3);
+
+    params_.jpegQuality = 80;
+    call(6, reinterpret_cast<intptr_t>(copy.data()));
+    EXPECT_EQ(params_.jpegQuality, 0x1005A);
+
+    // The same blob as version 18, without the word.
+    const int32_t older = 18, olderLength = length - 4;
+    std::memcpy(copy.data() + 4, &older, 4);
+    std::memcpy(copy.data(), &olderLength, 4);
+    params_.jpegQuality = 80;
+    call(6, reinterpret_cast<intptr_t>(copy.data()));
+    EXPECT_TRUE(entryState().settingsFromBlob);
+    EXPECT_EQ(params_.jpegQuality, 80);
+    call(6, 0);
+    EXPECT_EQ(params_.jpegQuality, 80);
+}
+
 TEST_F(WebtourEntry, DefaultStartView)
 {
     struct Case {

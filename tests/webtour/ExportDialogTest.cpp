@@ -357,7 +357,7 @@ TEST_F(WebtourExportDialog, ResetGivesTheDefaultsAndKeepsTheNameAndTheType)
     dialog.settingsWidget()->ui.titleEdit->setText("Titel");
     entryState().settings.MapZoom = 3;
     click(dialog, QDialogButtonBox::Reset);
-    EXPECT_EQ(params_.jpegQuality, 0x10050);
+    EXPECT_EQ(params_.jpegQuality, 80);
     EXPECT_EQ(params_.winX, 1024);
     EXPECT_EQ(params_.winY, 540);
     EXPECT_EQ(params_.winXPct, 80);

@@ -150,16 +150,19 @@ TEST_F(WebtourExportFiles, TheReportCountsThePageFilesAsAtLeastOneKilobyte)
     writeBytes(folder_ + "korvaViewer.js", std::string(900, 'x'));
     writeBytes(folder_ + "tour.html", std::string(3000, 'h'));
     writeBytes(folder_ + "tour.js", std::string(10, 'j'));
+    writeBytes(folder_ + "tour_controls.js", std::string(2100, 'c'));
     ASSERT_EQ(::mkdir((folder_ + "tour_tiles").c_str(), 0700), 0);
     writeBytes(folder_ + "tour_tiles/0.jpg", std::string(5000, 't'));
     AppletSettings settings;
     int64_t total = 0;
     const std::wstring report = exportReport(wide(folder_), names, settings, &total);
+    // Every file the page is made of, its controls' file too.
     EXPECT_EQ(report, L"korvaViewer            (0 KB)\n"
                       L"tour.html            (2 KB)\n"
                       L"tour.js            (1 KB)\n"
+                      L"tour_controls.js            (2 KB)\n"
                       L"Bilddaten:             (4 KB)\n");
-    EXPECT_EQ(total, (900 + 3000 + 1024 + 5000) / 1024);
+    EXPECT_EQ(total, (900 + 3000 + 1024 + 2100 + 5000) / 1024);
 }
 
 TEST_F(WebtourExportFiles, TheReportSpeaksTheUsersLanguageUnitsIncluded)
@@ -182,6 +185,7 @@ TEST_F(WebtourExportFiles, TheReportSpeaksTheUsersLanguageUnitsIncluded)
     EXPECT_EQ(report, L"korvaViewer            (2 Ko)\n"
                       L"tour.html            (2 Ko)\n"
                       L"tour.js            (1 Ko)\n"
+                      L"tour_controls.js            (1 Ko)\n"
                       L"Donn\u00e9es d'image :             (4 Ko)\n");
 }
 

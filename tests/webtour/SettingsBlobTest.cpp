@@ -26,7 +26,9 @@ using S = AppletSettings;
 
 // The stored layout, written out field by field as a second, independent
 // description: the test-side writer builds blobs of any version from it.
-enum class Kind { Int, Double, Flag, Text, MenuCount, ZeroByte, InverseFlag, ExportType, IntFlag, Menu, Reserved };
+enum class Kind {
+    Int, Double, Flag, Text, MenuCount, ZeroByte, InverseFlag, ExportType, IntFlag, Menu, Reserved, JpegWord
+};
 
 struct Field {
     Kind kind;
@@ -71,7 +73,9 @@ const std::vector<Field>& layout()
         T(1, &S::Title), T(1, &S::logoFileName), T(1, &S::LogoImage), T(1, &S::LogoURL), T(1, &S::Sound),
         T(1, &S::soundFileName), T(1, &S::InfoHTML), T(5, &S::ShortDescription), K(Kind::Menu, 3),
         K(Kind::Reserved, 4), K(Kind::Reserved, 4), T(9, &S::GmAPIKey), T(17, &S::CloseButtonJavaScript),
-        T(17, &S::CloseButtonUrl)};
+        T(17, &S::CloseButtonUrl),
+        // the export's JPEG quality word
+        K(Kind::JpegWord, 19)};
     return fields;
 }
 
@@ -90,7 +94,7 @@ void putText(std::vector<uint8_t>& out, const std::wstring& text)
 }
 
 // The blob of `version` holding `s`, by the layout above.
-std::vector<uint8_t> writeBlob(int version, const S& s, int32_t exportType)
+std::vector<uint8_t> writeBlob(int version, const S& s, int32_t exportType, int32_t jpegWord = 0x5A)
 {
     std::vector<uint8_t> out;
     put32(out, 0);
@@ -121,6 +125,7 @@ std::vector<uint8_t> writeBlob(int version, const S& s, int32_t exportType)
             }
             break;
         case Kind::Reserved: put32(out, 0); break;
+        case Kind::JpegWord: put32(out, jpegWord); break;
         }
     }
     const auto length = static_cast<int32_t>(out.size());
@@ -195,30 +200,37 @@ TEST(SettingsBlob, DefaultsGiveTheLengthTheFlagsAndTheExportType)
         s.reset(state, true);
         state.exportType = type;
         const std::vector<uint8_t> blob = s.serialize(state);
-        ASSERT_EQ(blob.size(), 331u);
-        int32_t length, version;
+        ASSERT_EQ(blob.size(), 335u);
+        int32_t length, version, jpegWord;
         std::memcpy(&length, blob.data(), 4);
         std::memcpy(&version, blob.data() + 4, 4);
-        EXPECT_EQ(length, 331);
-        EXPECT_EQ(version, 18);
+        std::memcpy(&jpegWord, blob.data() + 331, 4);
+        EXPECT_EQ(length, 335);
+        EXPECT_EQ(version, 19);
+        EXPECT_EQ(jpegWord, 0) << "a state that holds none stores 0";
         EXPECT_EQ(blob[140 + 34], 1);
         EXPECT_EQ(blob[140 + 42], type);
         EXPECT_EQ(blob[140 + 7], 1) << "the gyroscope follows the full circle";
-        EXPECT_EQ(blob, writeBlob(18, s, type));
+        EXPECT_EQ(blob, writeBlob(19, s, type, 0));
     }
 }
 
 TEST(SettingsBlob, EveryVersionRestoresItsFieldsAndKeepsTheRestAtTheirDefaults)
 {
     const S source = changedSettings();
-    for (int version : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}) {
-        const std::vector<uint8_t> blob = writeBlob(version, source, 1);
+    for (int version : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}) {
+        const std::vector<uint8_t> blob = writeBlob(version, source, 1, 0x1005A);
         ExportState state;
+        state.jpegQuality = 7; // replaced: loading starts from the defaults
+        state.jpegQualityStored = true;
         S loaded;
-        loaded.TextColor = 7; // replaced: loading starts from the defaults
+        loaded.TextColor = 7;
         ASSERT_TRUE(loaded.load(blob.data(), state, false)) << version;
         EXPECT_EQ(loaded, expectedAfterLoad(version, source)) << "version " << version;
         EXPECT_EQ(state.exportType, version >= 18 ? 1 : 0) << version;
+        // An older blob holds no JPEG quality: the program's own word stands.
+        EXPECT_EQ(state.jpegQualityStored, version >= 19) << version;
+        EXPECT_EQ(state.jpegQuality, version >= 19 ? 0x1005A : 0) << version;
     }
 }
 
@@ -243,8 +255,8 @@ TEST(SettingsBlob, UnknownVersionsAndANullBlobLeaveEveryDefault)
 {
     const S source = changedSettings();
     std::vector<std::vector<uint8_t>> blobs;
-    for (int32_t version : {0, 19, -1}) {
-        std::vector<uint8_t> blob = writeBlob(18, source, 1);
+    for (int32_t version : {0, 20, -1}) {
+        std::vector<uint8_t> blob = writeBlob(19, source, 1);
         std::memcpy(blob.data() + 4, &version, 4);
         blobs.push_back(blob);
     }
@@ -278,7 +290,7 @@ TEST(SettingsBlob, SavingAfterLoadingReproducesTheBlob)
         source.reset(state, true);
         if (!defaults)
             source = changedSettings();
-        const std::vector<uint8_t> blob = writeBlob(18, source, 1);
+        const std::vector<uint8_t> blob = writeBlob(19, source, 1, 0x10046);
         S loaded;
         ExportState loadedState;
         ASSERT_TRUE(loaded.load(blob.data(), loadedState, false));
@@ -346,6 +358,19 @@ TEST(SettingsBlob, HostileBlobsKeepTheFieldsBeforeTheirFault)
             S partial;
             ExportState partialState;
             EXPECT_TRUE(partial.load(shorter.data(), partialState, false));
+        }
+    }
+
+    // A blob of version 19 cut before its JPEG quality word holds none.
+    {
+        const std::vector<uint8_t> whole = writeBlob(19, source, 1, 0x10050);
+        for (size_t missing : {1, 4}) {
+            const std::vector<uint8_t> blob = cutTo(whole, whole.size() - missing);
+            ExportState state;
+            S loaded;
+            ASSERT_TRUE(loaded.load(blob.data(), state, false));
+            EXPECT_EQ(loaded, source) << missing;
+            EXPECT_FALSE(state.jpegQualityStored) << missing;
         }
     }
 

@@ -70,6 +70,8 @@ struct BlenderOptions {
     int32_t minimumLevelSize() const { return adaptive ? minLevelSizeAdaptive : minLevelSize; }
     // True in the HDR modes whose sets are fused layer by layer.
     bool fusesLayers() const { return hdrMode == 1 || hdrMode == 2 || hdrMode == 3; }
+    // True in the exposure-fusion modes, whose layers carry weights.
+    bool weighsLayers() const { return hdrMode == 1 || hdrMode == 3; }
     // Rows of one stripe of a width x height output with `layers` layers:
     // fewer for more layers and for wide outputs, never more than h + 6.
     int32_t stripeHeight(int32_t w, int32_t h, int32_t layers) const;

@@ -272,11 +272,14 @@ void FmbBlendHDR::prepareLevels(std::vector<vdr::RenderImage>& images)
         layerCount = std::max(layerCount, 3);
     const int32_t rows = options->limitStripeRows ? options->stripeHeight(width, height, perStack) : height;
     weightsOn = options->hdrMode != 0;
-    layerPyramids.resize(size_t(layerCount));
+    // Exposure fusion of two or more layers keeps one further pyramid for
+    // the per-pixel blend of the layers.
+    const bool blended = options->weighsLayers() && layerCount >= 2;
+    layerPyramids.resize(size_t(layerCount + (blended ? 1 : 0)));
     for (LaplacePyramid& pyramid : layerPyramids)
         pyramid.allocateLevels(levelCount, width, height, options->levelPixelType, 0, rows, wrap, 2);
     if (weightsOn) {
-        weightPyramids.resize(size_t(layerCount));
+        weightPyramids.resize(layerPyramids.size());
         for (LaplacePyramid& pyramid : weightPyramids)
             pyramid.allocateLevels(levelCount, width, height, vdr::kPixelGrayFloat, 0, rows, wrap, 0);
     } else {
@@ -377,7 +380,7 @@ void FmbBlendHDR::buildStripeParams(const std::vector<RenderGroup>& sets, std::v
                 }
             // Layers beyond the pyramids cannot be rendered; they are dropped
             // like layers that cover nothing.
-            if (covered.bottom < 0 || list.size() >= layerPyramids.size())
+            if (covered.bottom < 0 || list.size() >= size_t(layerCount))
                 continue;
             const int32_t f = 1 << p;
             united.left = std::min(united.left, covered.left * f);
@@ -402,6 +405,19 @@ void FmbBlendHDR::buildStripeParams(const std::vector<RenderGroup>& sets, std::v
                 setUp(extra, k);
                 list.push_back(std::move(extra));
             }
+        // The fused set's coarsest level is taken from the per-pixel blend
+        // of its layers by their own weights. Fused there, each layer would
+        // weigh by its weights' mean over a large part of the output: over a
+        // flat sky that mean follows the ground below it (the bright
+        // exposure weighs most over dark trees), and the sky's level would
+        // wander with the ground along the ring. The blend gives a region of
+        // one colour one level wherever it lies.
+        if (list.size() >= 2 && layerPyramids.size() > size_t(layerCount)) {
+            FmbHDRParams blend;
+            blend.pixelBlendFrom = resultPyramid.count() - 1;
+            setUp(blend, size_t(layerCount));
+            list.push_back(std::move(blend));
+        }
         stripeParams.push_back(std::move(list));
     }
     std::stable_sort(boundingBoxes.begin(), boundingBoxes.end(),

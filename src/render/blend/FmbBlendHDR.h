@@ -267,6 +267,11 @@ public:
     // level: the weighted mean colour of the layers with opacity, their
     // largest opacity, merged by the blend mask or by opacity. `weightRows`
     // and `levelRows` hold one entry per record. Half and float result levels.
+    // Rows [from, to) of level `level` of the set's pixel-blend record (its
+    // last, when it has one): the mean colour of the other layers with
+    // opacity at each pixel, weighted by their own weights at that pixel,
+    // with their largest opacity.
+    static void blendLayerRows(int32_t from, int32_t to, std::vector<FmbHDRParams>& records, int32_t level);
     static void fuseLevelRowHalf(int32_t r, std::vector<FmbHDRParams>& records, int32_t level, uint8_t** weightRows,
                                  uint8_t** levelRows);
     static void fuseLevelRowFloat(int32_t r, std::vector<FmbHDRParams>& records, int32_t level,

@@ -121,7 +121,7 @@ void FmbBlendHDR::processStripes(std::vector<std::vector<FmbHDRParams>>& params,
                 FmbHDRParams& record = set[j];
                 record.rowBegin = rowFrom;
                 record.rowEnd = rowTo;
-                if (size_t(v) < record.levels.size()) {
+                if (record.pixelBlendFrom < 0 && size_t(v) < record.levels.size()) {
                     vdr::trect part = record.levels[size_t(v)].coverRect;
                     part.left = std::max(part.left, 0);
                     part.top = std::max(part.top, stripe.top);
@@ -135,6 +135,11 @@ void FmbBlendHDR::processStripes(std::vector<std::vector<FmbHDRParams>>& params,
                 if (options->hdrMode == 3 || options->hdrMode == 4)
                     break;
             }
+            // Blended once all layers of the set are rendered (mode 3 renders
+            // them in its first record's pass); the simple preview types
+            // render into the result instead.
+            if (set.back().pixelBlendFrom >= 0 && (previewType == 8 || previewType == 16))
+                blendLayerRows(rowFrom, rowTo, set, v);
             int32_t kind = first.levels.empty() ? -1 : first.levels[0].levelKind;
             bool fused = false;
             const int32_t mode = options->hdrMode;

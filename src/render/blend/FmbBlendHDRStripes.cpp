@@ -54,6 +54,50 @@ float weightAt(const StreamImage* image, const uint8_t* row, int32_t x)
     return vdr::loadFloat(row + size_t(x) * 4, 0);
 }
 
+bool hasPixelBlend(const std::vector<FmbHDRParams>& records)
+{
+    return !records.empty() && records.back().pixelBlendFrom >= 0;
+}
+
+// The mean colour at column x of the layer rows P[k] (k < n) whose pixel
+// has opacity, weighted by their weight rows Q[k], with their largest
+// opacity; false when no layer has opacity there.
+template <bool Half>
+bool weightedMeanAt(const std::vector<FmbHDRParams>& records, int32_t levelIndex, size_t n, uint8_t* const* P,
+                    uint8_t* const* Q, int32_t x, float* out)
+{
+    constexpr int bytes = Half ? 8 : 16;
+    float s[3] = {0.0f, 0.0f, 0.0f};
+    float S = 0.0f, A = 0.0f;
+    for (size_t k = 0; k < n; ++k) {
+        if (P[k] == nullptr)
+            continue;
+        float v[4];
+        const uint8_t* p = P[k] + size_t(x) * bytes;
+        if constexpr (Half)
+            vdr::LevelHalf::load(p, v);
+        else
+            std::memcpy(v, p, 16);
+        if (!(v[3] > 0.0f))
+            continue;
+        const StreamImage* weights = records[k].levels[size_t(levelIndex)].weightImage;
+        // A layer without weight still counts, so that a pixel whose layers
+        // all weigh 0 gets their plain mean.
+        const float w = (Q[k] != nullptr ? weightAt(weights, Q[k], x) : 0.0f) + 1e-12f;
+        for (int c = 0; c < 3; ++c)
+            s[c] += v[c] * w;
+        A = std::max(A, v[3]);
+        S += w;
+    }
+    if (!(A > 0.0f))
+        return false;
+    const float inverse = 1.0f / S;
+    for (int c = 0; c < 3; ++c)
+        out[c] = s[c] * inverse;
+    out[3] = A;
+    return true;
+}
+
 template <bool Half>
 void fuseLevelRowAs(int32_t r, std::vector<FmbHDRParams>& records, int32_t levelIndex, uint8_t** Q, uint8_t** P)
 {
@@ -64,41 +108,25 @@ void fuseLevelRowAs(int32_t r, std::vector<FmbHDRParams>& records, int32_t level
         return;
     const size_t n = records.size();
     const int32_t top = D.rect.top, bottom = D.rect.bottom;
+    // The coarse levels come from the pixel blend as they are, the finer
+    // ones are fused from the layers without it.
+    const bool blended = hasPixelBlend(records);
+    const bool coarse = blended && levelIndex >= records.back().pixelBlendFrom;
     for (size_t k = 0; k < n; ++k) {
+        P[k] = Q[k] = nullptr;
+        if (blended && (k + 1 == n) != coarse)
+            continue;
         const LaplaceLevelData& level = records[k].levels[size_t(levelIndex)];
         P[k] = FmbBlendHDR::fetchLevelRow(level, r, {D.rect.left, top, D.rect.right, bottom}, true);
-        Q[k] = fetchWeightRow(level, r, top, bottom);
+        Q[k] = coarse ? nullptr : fetchWeightRow(level, r, top, bottom);
     }
     constexpr int bytes = Half ? 8 : 16;
     if (r >= 0 && r < D.resultImage->getHeight()) {
         uint8_t* result = D.resultImage->lockRow(r, false, vdr::ThreadPool::currentWorkerSlot());
         for (int32_t x = D.rect.left; x < D.rect.right; ++x) {
-            float s[3] = {0.0f, 0.0f, 0.0f};
-            float S = 0.0f, A = 0.0f;
-            for (size_t k = 0; k < n; ++k) {
-                if (P[k] == nullptr)
-                    continue;
-                float v[4];
-                const uint8_t* p = P[k] + size_t(x) * bytes;
-                if constexpr (Half)
-                    vdr::LevelHalf::load(p, v);
-                else
-                    std::memcpy(v, p, 16);
-                if (!(v[3] > 0.0f))
-                    continue;
-                const StreamImage* weights = records[k].levels[size_t(levelIndex)].weightImage;
-                // A layer without weight still counts, so that a pixel whose
-                // layers all weigh 0 gets their plain mean.
-                const float w = (Q[k] != nullptr ? weightAt(weights, Q[k], x) : 0.0f) + 1e-12f;
-                for (int c = 0; c < 3; ++c)
-                    s[c] += v[c] * w;
-                A = std::max(A, v[3]);
-                S += w;
-            }
-            if (!(A > 0.0f))
+            float fused[4];
+            if (!weightedMeanAt<Half>(records, levelIndex, n, P, Q, x, fused))
                 continue;
-            const float inverse = 1.0f / S;
-            float fused[4] = {s[0] * inverse, s[1] * inverse, s[2] * inverse, A};
             uint8_t* d = result + size_t(x) * bytes;
             if constexpr (Half) {
                 vdr::half h[4];
@@ -166,6 +194,58 @@ struct FusionScratch {
     std::unique_ptr<uint8_t*[]> levels;
 };
 
+template <bool Half>
+void blendLayerRowsAs(int32_t from, int32_t to, std::vector<FmbHDRParams>& records, int32_t level)
+{
+    LaplaceLevelData& B = records.back().levels[size_t(level)];
+    const size_t n = records.size() - 1;
+    // Rows above firstRow were blended with the stripe before.
+    from = std::max(from, B.firstRow);
+    const int32_t height = B.relativeRows ? B.firstRow + B.image->getHeight() : B.image->getHeight();
+    to = std::min(to, height);
+    const vdr::trect rows{B.rect.left, std::max(from, B.rect.top - 2), B.rect.right, std::min(to, B.rect.bottom + 4)};
+    if (rows.top >= rows.bottom || rows.left >= rows.right)
+        return;
+    const vdr::trect whole{rows.left, INT32_MIN, rows.right, INT32_MAX};
+    constexpr int bytes = Half ? 8 : 16;
+    vdr::mainPool.loop(
+        rows.top, rows.bottom,
+        [&](int r) {
+            uint8_t* out = FmbBlendHDR::fetchLevelRow(B, r, whole, false);
+            if (out == nullptr)
+                return;
+            std::vector<uint8_t*> P(n, nullptr), Q(n, nullptr);
+            for (size_t k = 0; k < n; ++k) {
+                const LaplaceLevelData& layer = records[k].levels[size_t(level)];
+                if (layer.image == nullptr || layer.image->getPixelType() != B.image->getPixelType())
+                    continue;
+                P[k] = FmbBlendHDR::fetchLevelRow(layer, r, whole, true);
+                Q[k] = fetchWeightRow(layer, r, INT32_MIN, INT32_MAX);
+            }
+            for (int32_t x = rows.left; x < rows.right; ++x) {
+                float blended[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+                weightedMeanAt<Half>(records, level, n, P.data(), Q.data(), x, blended);
+                uint8_t* d = out + size_t(x) * bytes;
+                if constexpr (Half) {
+                    vdr::half h[4];
+                    vdr::floatRgbaToHalf(blended, h);
+                    std::memcpy(d, h, 8);
+                } else {
+                    std::memcpy(d, blended, 16);
+                }
+            }
+            for (size_t k = 0; k < n; ++k) {
+                const LaplaceLevelData& layer = records[k].levels[size_t(level)];
+                if (P[k] != nullptr)
+                    FmbBlendHDR::releaseLevelRow(layer, r);
+                if (Q[k] != nullptr)
+                    releaseWeightRow(layer, r);
+            }
+            FmbBlendHDR::releaseLevelRow(B, r);
+        },
+        vdr::LoopChunked, nullptr, 0, 0, 0);
+}
+
 } // namespace
 
 std::pair<int32_t, int32_t> FmbBlendHDR::nextStripeWindow(int32_t from, int32_t to, int32_t y1, bool top,
@@ -201,6 +281,19 @@ void FmbBlendHDR::expandSubtractChunk(ExpandSubtractKernel kernel, int32_t i, in
         return;
     const vdr::trect chunk = chunkRect(rect, i, K);
     forEachCoarseRow(from, to, rect, [&](int32_t r) { kernel(r, record, chunk, i, level); });
+}
+
+void FmbBlendHDR::blendLayerRows(int32_t from, int32_t to, std::vector<FmbHDRParams>& records, int32_t level)
+{
+    if (records.size() < 2 || !hasPixelBlend(records) || size_t(level) >= records.back().levels.size())
+        return;
+    const StreamImage* image = records.back().levels[size_t(level)].image;
+    if (image == nullptr)
+        return;
+    if (image->getPixelType() == vdr::kPixelRgbaHalf)
+        blendLayerRowsAs<true>(from, to, records, level);
+    else if (image->getPixelType() == vdr::kPixelRgbaFloat)
+        blendLayerRowsAs<false>(from, to, records, level);
 }
 
 void FmbBlendHDR::fuseLevelRowHalf(int32_t r, std::vector<FmbHDRParams>& records, int32_t level,

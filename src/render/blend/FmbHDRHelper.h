@@ -27,6 +27,11 @@ struct FmbHDRParams {
     std::vector<vdr::RenderImage> renderImages;
     // The mapping these images are rendered with.
     std::unique_ptr<Projection> projection;
+    // From this level on the fusion takes the set's levels from this record
+    // alone; -1 but for the exposure-fusion record that renders nothing and
+    // whose level 0 is the per-pixel blend of the set's other layers by
+    // their own weights.
+    int32_t pixelBlendFrom = -1;
 };
 
 class FmbHDRHelper {

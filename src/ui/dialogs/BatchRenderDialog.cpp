@@ -431,19 +431,29 @@ void BatchRenderDialog::updateInfoBox(int row)
         w = std::max(w, widestWordWidth(metrics, label));
     if (row < 0 || size_t(row) >= model->jobs.size()) {
         ui->infoLabel->setText(QString());
+        ui->infoLabel->setToolTip(QString());
         return;
     }
     BatchRenderEntry& job = model->jobs[size_t(row)];
     if (!job.refresh()) {
         ui->infoLabel->setText(QString());
+        ui->infoLabel->setToolTip(QString());
         return;
     }
     const QString colour = ui->infoLabel->palette().color(QPalette::WindowText).name();
     const int width = ui->infoLabel->width() - w - 30;
     const QFont font = ui->infoLabel->font();
-    ui->infoLabel->setText(qs(job.projectInfoHtml(colour.toStdWString(), [font, width](const std::wstring& text) {
-        return QFontMetrics(font).elidedText(qs(text), Qt::ElideMiddle, std::max(width, 0)).toStdWString();
-    })));
+    // A path cut in the middle shows whole in the tool tip.
+    QStringList cut;
+    ui->infoLabel->setText(
+        qs(job.projectInfoHtml(colour.toStdWString(), [font, width, &cut](const std::wstring& text) {
+            const QString whole = qs(text);
+            const QString shown = QFontMetrics(font).elidedText(whole, Qt::ElideMiddle, std::max(width, 0));
+            if (shown != whole)
+                cut << whole;
+            return shown.toStdWString();
+        })));
+    ui->infoLabel->setToolTip(cut.join(QLatin1Char('\n')));
 }
 
 // ---- Outputs

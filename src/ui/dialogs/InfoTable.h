@@ -2,11 +2,11 @@
 
 // What the panorama and the picture information dialogs share: their
 // two-column tables (label, value) of display strings, with numbers written
-// with a decimal point whatever the user's regional settings, as the texts
-// are also copied to the clipboard.
+// as the widgets' locale writes them.
 
 #include <string>
 
+#include <QLocale>
 #include <QString>
 
 #include "app/TrFormat.h"
@@ -21,16 +21,17 @@ namespace vdr {
 // The capacity of one table value, as the dialogs' value buffers hold.
 inline constexpr size_t kInfoValueCapacity = 256;
 
-// A printf-style value with the C decimal point; the format is translated
-// in the context first when `translate` is set.
+// A printf-style value whose numbers read as the locale the widgets show
+// (QLocale's default: "1,50" in French), whatever the process's C locale;
+// the format is translated in the context first when `translate` is set.
 template <class... Args>
 QString infoValue(const char* context, bool translate, const char* format, Args... args)
 {
     const platform::ScopedThreadLocale numbers(platform::ScopedThreadLocale::Kind::C);
-    const std::wstring text = translate ? trFormat(context, format, kInfoValueCapacity, args...)
-                                        : formatBounded(kInfoValueCapacity, QString::fromUtf8(format).toStdWString(),
-                                                        args...);
-    return QString::fromStdWString(text);
+    const std::wstring pattern =
+        translate ? translatedFormat(context, format) : QString::fromUtf8(format).toStdWString();
+    return QString::fromStdWString(formatWithDecimalPoint(
+        kInfoValueCapacity, wchar_t(QLocale().decimalPoint().unicode()), pattern, args...));
 }
 
 // The dialog frame of both: scaled for the screen, fixed size, system menu

@@ -91,8 +91,8 @@ QString aspectRatio(int32_t width, int32_t height)
     if (width == height)
         return QStringLiteral("1:1");
     if (width < height)
-        return plainValue("1.0:%.2f", double(height) / double(width));
-    return plainValue("%.2f:1.0", double(width) / double(height));
+        return plainValue("%.1f:%.2f", 1.0, double(height) / double(width));
+    return plainValue("%.2f:%.1f", double(width) / double(height), 1.0);
 }
 
 struct HdrTexts {

@@ -26,6 +26,7 @@
 #include "ui/Prompt.h"
 #include "ui/dialogs/CamEditDialog.h"
 #include "ui/widgets/DpiScale.h"
+#include "ui/widgets/PathLabel.h"
 
 namespace vdr {
 
@@ -316,16 +317,20 @@ void PrefsDialog::on_dirEdit_editingFinished()
                         (chosen.front() == L'/' && platform::makePrivateFolder(chosen));
     if (usable) {
         const int64_t megabytes = platform::freeDiskBytes(chosen) / 1048576;
-        memLabel->setText(QString::fromStdWString(
-            trFormat(kPrefsContext,
-                     QT_TRANSLATE_NOOP("PrefsDialog", "Ordner: %ls\n%d MB auf zugehörigem Laufwerk verfügbar."), 1024,
-                     chosen.c_str(), int(std::min<int64_t>(megabytes, INT_MAX)))));
+        showPathText(memLabel,
+                     QString::fromStdWString(trFormat(
+                         kPrefsContext,
+                         QT_TRANSLATE_NOOP("PrefsDialog", "Ordner: %ls\n%d MB auf zugehörigem Laufwerk verfügbar."),
+                         1024, chosen.c_str(), int(std::min<int64_t>(megabytes, INT_MAX)))),
+                     QString::fromStdWString(chosen));
     } else {
-        memLabel->setText(QString::fromStdWString(
-            trFormat(kPrefsContext,
-                     QT_TRANSLATE_NOOP("PrefsDialog",
-                                       "Fehler!\nIm Ordner %ls\nkann kein temporäres Verzeichnis erzeugt werden!"),
-                     1024, chosen.c_str())));
+        showPathText(memLabel,
+                     QString::fromStdWString(trFormat(
+                         kPrefsContext,
+                         QT_TRANSLATE_NOOP("PrefsDialog",
+                                           "Fehler!\nIm Ordner %ls\nkann kein temporäres Verzeichnis erzeugt werden!"),
+                         1024, chosen.c_str())),
+                     QString::fromStdWString(chosen));
     }
 }
 

@@ -6,8 +6,10 @@
 #include <cstdio>
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 
+#include "app/TrFormat.h"
 #include "platform/Locale.h"
 
 namespace vdr {
@@ -37,25 +39,16 @@ singlerow::PanoramaSingleRow* singleRowOf(PanoramaBase* panorama);
 // The output size at scale 1.0; the scale is left as it was.
 void fullOutputSize(PanoramaBase& panorama, int& width, int& height);
 
-// A translated printf format applied under the C numeric locale, so the
-// panel's numbers read with a decimal point whatever the user's regional
-// settings: the format goes through Latin-1, and so does the text that
-// comes back.
+// A translated printf format whose numbers read as the locale the widgets
+// show (QLocale's default: "1,50" in French), whatever the process's C
+// locale: the numbers are formatted under the C locale and their decimal
+// point replaced.
 template <class... Args>
 QString formatC(const QString& format, Args... args)
 {
-    const QByteArray pattern = format.toLatin1();
-    char buffer[512];
-    {
-        const platform::ScopedThreadLocale locale(platform::ScopedThreadLocale::Kind::C);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-#pragma GCC diagnostic ignored "-Wformat-security"
-        if (std::snprintf(buffer, sizeof buffer, pattern.constData(), args...) < 0)
-            buffer[0] = '\0';
-#pragma GCC diagnostic pop
-    }
-    return QString::fromLatin1(buffer);
+    const platform::ScopedThreadLocale locale(platform::ScopedThreadLocale::Kind::C);
+    return QString::fromStdWString(
+        formatWithDecimalPoint(512, wchar_t(QLocale().decimalPoint().unicode()), format.toStdWString(), args...));
 }
 
 } // namespace renderpanel

@@ -13,7 +13,7 @@ namespace vdr {
 
 namespace {
 // Wide enough for the widest value the read-out is expected to show.
-constexpr int kWidestValue = 19999;
+constexpr int kWidestWholeValue = 19999;
 } // namespace
 
 SliderPopupLabelInt::SliderPopupLabelInt(QWidget* parent) : QLabel(parent)
@@ -39,7 +39,7 @@ void SliderPopupLabelInt::setup(QSpinBox* box, const QString& disabled, int maxi
     slider->setMinimumWidth(360);
     connect(slider, &QSlider::valueChanged, this, &SliderPopupLabelInt::sValueChanged);
     valueLabel = new QLabel(content);
-    valueLabel->setText(QStringLiteral("%L1%2").arg(kWidestValue).arg(suffix));
+    valueLabel->setText(QStringLiteral("%L1%2").arg(kWidestWholeValue).arg(suffix));
     valueLabel->setMinimumWidth(valueLabel->sizeHint().width());
     valueLabel->setAlignment(Qt::AlignCenter);
     auto* layout = new QHBoxLayout(content);

@@ -654,7 +654,10 @@ TEST_F(FusionBlendTest, FlatFieldsFuseToTheirWeightedMean)
     if (HasFatalFailure())
         return;
     FmbBlendHDR& s = *stages.blender;
-    ASSERT_EQ(s.stripeParams[0].size(), 3u);
+    // The three layers and the blend of them that renders nothing.
+    ASSERT_EQ(s.stripeParams[0].size(), 4u);
+    EXPECT_TRUE(s.stripeParams[0][3].renderImages.empty());
+    EXPECT_EQ(s.stripeParams[0][3].pixelBlendFrom, s.resultPyramid.count() - 1);
     const int32_t cx = 40 * W / 360, cy = H / 2;
     std::array<double, 3> weighted{0, 0, 0};
     std::array<double, 4> middle{};
@@ -730,10 +733,11 @@ TEST_F(FusionBlendTest, ModeThreeRendersThreeExposuresInOnePass)
             return;
         FmbBlendHDR& s = *stages.blender;
         ASSERT_EQ(s.layerCount, 3);
-        ASSERT_EQ(s.stripeParams[0].size(), 3u);
+        ASSERT_EQ(s.stripeParams[0].size(), 4u);
         EXPECT_EQ(s.stripeParams[0][0].renderImages.size(), 1u);
-        EXPECT_TRUE(s.stripeParams[0][1].renderImages.empty());
-        EXPECT_TRUE(s.stripeParams[0][2].renderImages.empty());
+        for (size_t k = 1; k < 4; ++k)
+            EXPECT_TRUE(s.stripeParams[0][k].renderImages.empty()) << k;
+        EXPECT_GE(s.stripeParams[0][3].pixelBlendFrom, 0) << "the blend of the three exposures";
         const int32_t cx = 40 * W / 360, cy = H / 2;
         const auto base = readPixel(*s.layerPyramids[0][0], cx, cy);
         const auto half = readPixel(*s.layerPyramids[1][0], cx, cy);

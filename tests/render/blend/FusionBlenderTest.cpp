@@ -257,7 +257,9 @@ TEST_F(FusionBlenderTest, FusionModesAllocateWeightPyramidsPerLayer)
     blender.prepare(vdr::tFOVSection{}, 256, 128, images);
     blender.prepareLevels(images);
     EXPECT_EQ(blender.layerCount, 3);
-    ASSERT_EQ(blender.weightPyramids.size(), 3u);
+    // One more for the per-pixel blend of the layers.
+    ASSERT_EQ(blender.layerPyramids.size(), 4u);
+    ASSERT_EQ(blender.weightPyramids.size(), 4u);
     EXPECT_TRUE(blender.weightsOn);
     EXPECT_EQ(blender.weightPyramids[2][0]->getPixelType(), vdr::kPixelGrayFloat);
     EXPECT_EQ(blender.layerPyramids[0][0]->getHeight(), 128 + 6);

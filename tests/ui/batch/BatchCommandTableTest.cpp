@@ -106,6 +106,26 @@ protected:
     std::vector<std::wstring> revealed_;
 };
 
+// The project's information shows a path too long for the window cut in
+// the middle, and whole as the tool tip.
+TEST_F(BatchCommands, ALongOutputPathShowsWholeInTheInformationsToolTip)
+{
+    std::wstring name(180, L'x');
+    name += L".jpg";
+    const std::wstring image = (folder_ / name).wstring();
+    ProjectDocument doc(L"job", 0, kPanoramaSingleRow, nullptr);
+    doc.state.stage = 11;
+    doc.outputSettings.imagePath = image;
+    ASSERT_TRUE(saveProject(project_, &doc));
+    CommandBatchWindow& window = make();
+    window.findChild<QAction*>(QStringLiteral("actionUpdate"))->trigger();
+    const auto* info = window.findChild<QLabel*>(QStringLiteral("infoLabel"));
+    EXPECT_FALSE(info->text().contains(QString::fromStdWString(image))) << info->text().toStdString();
+    EXPECT_TRUE(info->text().contains(QChar(0x2026))) << info->text().toStdString();
+    EXPECT_TRUE(info->toolTip().split(QLatin1Char('\n')).contains(QString::fromStdWString(image)))
+        << info->toolTip().toStdString();
+}
+
 TEST_F(BatchCommands, EveryActionAndButtonReachesItsCommand)
 {
     const auto logged = [this] {

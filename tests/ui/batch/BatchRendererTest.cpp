@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -22,6 +23,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 
+#include "app/AppSettings.h"
 #include "app/CoreUiCallbacks.h"
 #include "image/StreamImage.h"
 #include "io/BatchRenderEntry.h"
@@ -34,6 +36,7 @@
 #include "io/ProjectReader.h"
 #include "io/ProjectWriter.h"
 #include "io/SoftwareTexts.h"
+#include "io/TiledExportTestSupport.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "platform/FileSystem.h"
@@ -42,6 +45,7 @@
 #include "support/PinholeViews.h"
 #include "support/SphereJpegViews.h"
 #include "ui/batch/BatchRenderer.h"
+#include "ui/export/WebExport.h"
 
 namespace {
 
@@ -170,6 +174,7 @@ protected:
         bool image = true;
         bool page = false;
         std::wstring imagePath{};
+        std::vector<uint8_t> viewerSettings{};
     };
     static std::wstring saveViewsProject(const std::wstring& name, Outputs outputs, int32_t stage = 11,
                                          bool adaptive = false)
@@ -181,6 +186,7 @@ protected:
             doc->outputSettings.imagePath = outputs.imagePath.empty() ? folder + L"out.jpg" : outputs.imagePath;
         if (outputs.page)
             doc->outputSettings.html5Path = folder + L"page.html";
+        doc->options.viewerSettings = outputs.viewerSettings;
         doc->outputSettings.ldrFormat = vdr::imagePluginHost()->jpegIndex;
         doc->outputSettings.ldrColorSpace = 11;
         EXPECT_TRUE(vdr::saveProject(path, doc.get()));
@@ -331,6 +337,33 @@ TEST_F(BatchRendering, OutputsAreReportedOnlyWhenAttempted)
         EXPECT_EQ(states, (std::vector<int>{1, 5}));
         EXPECT_EQ(fileBytes(out), "older");
     }
+}
+
+// The encoder and quality chosen in the export window travel in the
+// project's viewer settings: the batch writes the page's images with them,
+// not with the program's own choice.
+TEST_F(BatchRendering, APageIsWrittenWithTheJpegChoiceStoredWithTheProject)
+{
+    vdr::ExportParams params;
+    params.jpegQuality = 0x1005A; // high quality, the higher-quality box ticked
+    intptr_t slot = 0;
+    vdr::exportAppletEntry(2, &params, &slot);
+    const auto* blob = reinterpret_cast<const uint8_t*>(slot);
+    ASSERT_NE(blob, nullptr);
+    int32_t length = 0;
+    std::memcpy(&length, blob, sizeof length);
+    const std::vector<uint8_t> settings(blob, blob + length);
+    vdr::exportAppletEntry(3, &params, nullptr);
+
+    const int32_t own = vdr::appSettings.applet.jpegWord;
+    vdr::appSettings.applet.jpegWord = 80;
+    std::error_code ignored;
+    fs::remove_all(vdr::platform::toNativePath(folder + L"page_tiles"), ignored);
+    const std::wstring project = saveViewsProject(L"chosen.krv", {false, true, {}, settings});
+    EXPECT_EQ(render(project).result, tRenderError::noError);
+    vdr::appSettings.applet.jpegWord = own;
+    EXPECT_EQ(korvane::test::decodeJpeg(folder + L"page_tiles/page_thumb.jpg").luma,
+              korvane::test::expectedLumaTable(93, false));
 }
 
 TEST_F(BatchRendering, ACancelSkippingAnOutputMakesTheJobAborted)

@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QPainter>
@@ -449,7 +450,7 @@ TEST_F(PanoramaInformation, AMultiRowPanoramaBeforeItsRenderLeavesFiveRowsEmpty)
     dialog.reject();
 }
 
-TEST_F(PanoramaInformation, RenderedSizesCountsAndAspectRatiosUseADecimalPoint)
+TEST_F(PanoramaInformation, RenderedSizesCountsAndAspectRatiosWriteNumbersAsTheWidgetsLocale)
 {
     MDIChildWin& window = open(vdr::kPanoramaMultiRow, 1, 12);
     vdr::PanoramaBase& pano = *window.panorama();
@@ -467,30 +468,41 @@ TEST_F(PanoramaInformation, RenderedSizesCountsAndAspectRatiosUseADecimalPoint)
         {8000, 4000, vdr::kPixelRgba16, "8000x4000", "32.00 Mio", "183.11 MB", "2.00:1.0"},
         {4000, 8000, vdr::kPixelRgba8, "4000x8000", "32.00 Mio", "91.55 MB", "1.0:2.00"},
     };
-    for (bool german : {false, true}) {
+    // The numbers as the widgets' locale writes them (a decimal comma in
+    // French, and in German under the ui_german_numbers run's LC_ALL),
+    // never as the process's C locale: German thread numbers change
+    // nothing.
+    const QLocale saved;
+    for (const char* run : {"as set", "German thread numbers", "French widgets"}) {
         std::optional<GermanThreadNumbers> numbers;
-        if (german) {
+        if (run[0] == 'G') {
             numbers.emplace();
             if (!numbers->ok()) {
                 std::printf("locale de_DE.UTF-8 is not installed (install locales-all); case skipped\n");
-                break;
+                continue;
             }
         }
+        if (run[0] == 'F')
+            QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        const auto shown = [](const char* text) {
+            return QString::fromUtf8(text).replace(QLatin1Char('.'), QLocale().decimalPoint());
+        };
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.size) + (german ? " German" : ""));
+            SCOPED_TRACE(std::string(c.size) + " " + run);
             render(pano, c.w, c.h, c.pixelType);
             const Table t = table();
             EXPECT_EQ(t.valueOf("Panorama fertiggestellt"), QStringLiteral("ja"));
             EXPECT_EQ(t.valueOf("Größe (Pixel)"), QString::fromUtf8(c.size));
-            EXPECT_EQ(t.valueOf("Anzahl Pixel"), QString::fromUtf8(c.pixels));
-            EXPECT_EQ(t.valueOf("Dateigröße unkomprimiert"), QString::fromUtf8(c.bytes));
-            EXPECT_EQ(t.valueOf("Seitenverhältnis"), QString::fromUtf8(c.aspect));
-            EXPECT_EQ(t.valueOf("Horizontaler Bildwinkel (HFOV)"), QStringLiteral("360.00°"));
-            EXPECT_EQ(t.valueOf("Vertikaler Bildwinkel (VFOV)"), QStringLiteral("90.00°"));
-            EXPECT_EQ(t.valueOf("Bereich vertikales Sichtfeld"), QStringLiteral("-45.50 bis 44.50°"));
+            EXPECT_EQ(t.valueOf("Anzahl Pixel"), shown(c.pixels));
+            EXPECT_EQ(t.valueOf("Dateigröße unkomprimiert"), shown(c.bytes));
+            EXPECT_EQ(t.valueOf("Seitenverhältnis"), shown(c.aspect));
+            EXPECT_EQ(t.valueOf("Horizontaler Bildwinkel (HFOV)"), shown("360.00°"));
+            EXPECT_EQ(t.valueOf("Vertikaler Bildwinkel (VFOV)"), shown("90.00°"));
+            EXPECT_EQ(t.valueOf("Bereich vertikales Sichtfeld"), shown("-45.50 bis 44.50°"));
             EXPECT_EQ(t.valueOf("Input-Farbtiefe"), QStringLiteral("8 Bit/Kanal (integer)"));
             EXPECT_EQ(t.emptyRows(), 1); // only the HDR explanation
         }
+        QLocale::setDefault(saved);
     }
     pano.result.reset();
 }

@@ -38,6 +38,7 @@
 #include "ui/dialogs/CamEditDialog.h"
 #include "ui/dialogs/PrefsDialog.h"
 #include "ui/widgets/DpiScale.h"
+#include "ui/widgets/PathLabel.h"
 
 namespace {
 
@@ -412,7 +413,8 @@ TEST_F(Preferences, TheRadioButtonsAndTheCategoryListSwitchWhatTheyControl)
     clickChoice(d.winTempRadio);
     EXPECT_FALSE(d.dirEdit->isEnabled());
     EXPECT_FALSE(d.dirButton->isEnabled());
-    EXPECT_TRUE(d.memLabel->text().startsWith(
+    // The folder whole, whether the label shows it whole or cut.
+    EXPECT_TRUE(vdr::wholePathText(d.memLabel).startsWith(
         QStringLiteral("Ordner: ") + QString::fromStdWString(vdr::defaultTempBase()) + QLatin1Char('\n')));
 }
 
@@ -565,13 +567,14 @@ TEST_F(Preferences, TheFolderCheckCreatesATypedFolderAndShowsItsFreeSpace)
     vdr::PrefsDialog& d = open();
     // An empty text checks the root folder.
     EXPECT_TRUE(d.memLabel->text().startsWith(QStringLiteral("Ordner: /\n"))) << qPrintable(d.memLabel->text());
+    // A deep folder (a long TMPDIR) may show cut: its whole text is checked.
 
     const fs::path typed = root / "typed" / "deeper";
     typeFolder(QString::fromStdString(typed.string()));
     EXPECT_TRUE(fs::is_directory(typed)); // at once, before OK
     const QRegularExpression status(QStringLiteral("^Ordner: (.*)\n(\\d+) MB auf zugehörigem Laufwerk verfügbar\\.$"));
-    const QRegularExpressionMatch match = status.match(d.memLabel->text());
-    ASSERT_TRUE(match.hasMatch()) << qPrintable(d.memLabel->text());
+    const QRegularExpressionMatch match = status.match(vdr::wholePathText(d.memLabel));
+    ASSERT_TRUE(match.hasMatch()) << qPrintable(vdr::wholePathText(d.memLabel));
     EXPECT_EQ(match.captured(1), QString::fromStdString(typed.string()) + QLatin1Char('/'));
     // Other builds write to the same disk meanwhile.
     const int64_t freeMb = vdr::platform::freeDiskBytes(prefsWide(typed)) / 1048576;
@@ -581,7 +584,7 @@ TEST_F(Preferences, TheFolderCheckCreatesATypedFolderAndShowsItsFreeSpace)
     for (const QString& unusable : {QString::fromStdString((root / "plain").string()), QStringLiteral("relative-dir")}) {
         SCOPED_TRACE(qPrintable(unusable));
         typeFolder(unusable);
-        EXPECT_EQ(d.memLabel->text(), QStringLiteral("Fehler!\nIm Ordner ") + unusable +
+        EXPECT_EQ(vdr::wholePathText(d.memLabel), QStringLiteral("Fehler!\nIm Ordner ") + unusable +
                                           QStringLiteral("/\nkann kein temporäres Verzeichnis erzeugt werden!"));
     }
     EXPECT_FALSE(fs::exists("relative-dir"));

@@ -310,10 +310,24 @@ TEST_F(RenderPanel, TheHeadingAndTheRatioOfTheOutputSize)
     // 240 x 120 degrees at 25 pixels per degree: 6000 x 3000.
     MDIChildWin& w = multiRow(240.0, 120.0, 25.0);
     show(w);
-    EXPECT_EQ(form().renderSizeAccordion->fullText, QStringLiteral(" Ausgabegröße: 18.00 Megapixel"));
-    EXPECT_EQ(form().aspectRatioBox->itemText(0), QStringLiteral("2.0:1.0"));
+    // The numbers as the widgets' locale writes them (a decimal comma in
+    // German under the ui_german_numbers run's LC_ALL, and in French).
+    const auto shown = [](const char* text) {
+        return QString::fromUtf8(text).replace(QLatin1Char('.'), QLocale().decimalPoint());
+    };
+    EXPECT_EQ(form().renderSizeAccordion->fullText, shown(" Ausgabegröße: 18.00 Megapixel"));
+    EXPECT_EQ(form().aspectRatioBox->itemText(0), shown("2.0:1.0"));
     EXPECT_EQ(form().aspectRatioBox->currentIndex(), 0);
-    EXPECT_EQ(form().cropFovInfo->text(), QStringLiteral("Sichtfeld: 240.0° x 120.0°"));
+    EXPECT_EQ(form().cropFovInfo->text(), shown("Sichtfeld: 240.0° x 120.0°"));
+    {
+        const QLocale saved;
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        panel->updateOutputInfo();
+        EXPECT_EQ(form().renderSizeAccordion->fullText, QStringLiteral(" Ausgabegröße: 18,00 Megapixel"));
+        EXPECT_EQ(form().cropFovInfo->text(), QStringLiteral("Sichtfeld: 240,0° x 120,0°"));
+        QLocale::setDefault(saved);
+        panel->updateOutputInfo();
+    }
     EXPECT_EQ(form().pixelXEdit->value(), 6000);
     EXPECT_EQ(form().pixelYEdit->value(), 3000);
     // A zero side: no ratio.
