@@ -5398,6 +5398,10 @@ Search for the images in another folder?</translation>
         <source>Die Bilder %ls und %ls liegen übereinander, zeigen aber nicht dasselbe: die Ausrichtung ist fehlgeschlagen.</source>
         <translation>The images %ls and %ls lie on top of each other but do not show the same view: the alignment failed.</translation>
     </message>
+    <message>
+        <source>Das Bild von %1 x %2 Pixeln braucht zum Laden %3 MB Speicher, mehr als die %4 MB, die das Programm nutzen darf.</source>
+        <translation>The image of %1 x %2 pixels needs %3 MB of memory to load, more than the %4 MB the program may use.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -5398,6 +5398,10 @@ Chercher les images dans un autre dossier&#xa0;?</translation>
         <source>Die Bilder %ls und %ls liegen übereinander, zeigen aber nicht dasselbe: die Ausrichtung ist fehlgeschlagen.</source>
         <translation>Les images %ls et %ls sont superposées mais ne montrent pas la même vue : l&apos;alignement a échoué.</translation>
     </message>
+    <message>
+        <source>Das Bild von %1 x %2 Pixeln braucht zum Laden %3 MB Speicher, mehr als die %4 MB, die das Programm nutzen darf.</source>
+        <translation>L&apos;image de %1 x %2 pixels demande %3 Mo de mémoire pour être chargée, plus que les %4 Mo que le programme peut utiliser.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -250,6 +250,9 @@ int32_t readExrFile(ReadCall& call)
     const RowLayout layout{grey ? (alpha ? 2 : 1) : (alpha ? 4 : 3), sample};
     if (!call.setFileType(int32_t(width), int32_t(height), floating ? kRgbaFloat : kRgbaHalf))
         return kStatusFailed;
+    // A band of rows here, and the library's line buffers of a block of
+    // lines (up to 256 of them), raw and uncompressed.
+    call.setWorkingBytes(uint64_t(layout.bytesPerPixel()) * uint64_t(width) * (kBandRows + 2 * 256));
     if (!call.wantsPixels())
         return kStatusOk;
     const Imf::PixelType type = floating ? Imf::FLOAT : Imf::HALF;

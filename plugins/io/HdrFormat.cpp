@@ -152,12 +152,24 @@ void encodeRow(const uint8_t* rgbe, int32_t width, std::vector<uint8_t>& out)
 
 int32_t readHdr(ReadCall& call)
 {
-    std::vector<uint8_t> file;
-    if (!readWholeFile(call.path, file) || file.size() < 11)
+    // The header first, from its window alone: a file that is none is
+    // refused without reading on, and a probe reads nothing more.
+    std::vector<uint8_t> file(65536);
+    FILE* f = std::fopen(call.path.c_str(), "rb");
+    if (!f)
         return kStatusFailed;
-    const std::string_view text(reinterpret_cast<const char*>(file.data()), std::min<size_t>(file.size(), 65536));
-    if (text.substr(0, 2) != "#?")
+    file.resize(std::fread(file.data(), 1, file.size(), f));
+    if (file.size() < 11 || file[0] != '#' || file[1] != '?') {
+        std::fclose(f);
+        call.failure = "the file does not begin with the Radiance signature";
         return kStatusFailed;
+    }
+    const bool seekable = fseeko(f, 0, SEEK_END) == 0;
+    const int64_t fileSize = seekable ? int64_t(ftello(f)) : -1;
+    std::fclose(f);
+    if (fileSize < int64_t(file.size()))
+        return kStatusFailed;
+    const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
     size_t at = 0;
     bool formatOk = true;
     for (;;) {
@@ -188,8 +200,17 @@ int32_t readHdr(ReadCall& call)
     const RowLayout layout{3, Sample::F32};
     if (!call.setFile(int32_t(width), int32_t(height), layout))
         return kStatusFailed;
+    // The pixels are decoded from the file in memory, at most as many of its
+    // bytes as the longest rows of the image take (a run-length row of
+    // literals is a 128th longer than a flat one): a tail after them codes
+    // no pixel.
+    const uint64_t mostData = uint64_t(height) * (4 * uint64_t(width) + uint64_t(width) / 32 + 8);
+    const uint64_t wanted = std::min<uint64_t>(uint64_t(fileSize), at + mostData);
+    call.setWorkingBytes(wanted + 28 * uint64_t(width));
     if (!call.wantsPixels())
         return kStatusOk;
+    if (!readWholeFile(call.path, file, wanted, true))
+        return kStatusFailed;
     Cursor in{file.data() + at, file.data() + file.size()};
     std::vector<uint8_t> rgbe(size_t(width) * 4);
     std::vector<float> row(size_t(width) * 3);

@@ -142,78 +142,159 @@ private:
     size_t size_ = 0, at_ = 0;
 };
 
-// The entropy-coded bytes of the file's scans (stuffed 0xFF bytes counted,
-// restart markers not), from its start to its end-of-image marker, counted
-// until `enough` are found: what follows the end of the image, or the
-// segments around the scans, codes no pixel.
-uint64_t scanDataBytes(FILE* file, uint64_t enough)
+// What one pass over the file's markers finds before the decoder sees it.
+// The decoder walks any run of bytes between markers one byte at a time
+// and decodes every scan whatever it holds, so a damaged file with
+// gigabytes of zeros in a scan or between two markers (sparse on disk in a
+// few kilobytes) would keep it busy for minutes; the pass reads each byte
+// once, fast, and ends at the end-of-image marker: what follows it codes no
+// pixel and is never read.
+struct JpegStructure {
+    std::string damage;     // why the file is damaged, empty when it is not
+    uint64_t scanBytes = 0; // entropy-coded bytes of all scans (stuffed 0xFF counted, restarts not)
+};
+
+// No encoder writes more scans: a progressive file has about ten, and each
+// scan costs the decoder a pass over the image's coefficients.
+constexpr int kMostScans = 1000;
+// The most bytes one 8 x 8 block can take in a scan. Huffman coding: a DC
+// code of 16 bits and 15 bits of value, 63 AC codes of 16 bits and 14 bits
+// of value, every byte stuffed: 482 bytes. The arithmetic coder spends at
+// most about 16 bits on a decision and a block needs some 2,200 decisions
+// at the most.
+constexpr uint64_t kMostHuffmanBlockBytes = 512;
+constexpr uint64_t kMostArithmeticBlockBytes = 8192;
+
+// The blocks of every component of a frame header's image.
+uint64_t frameBlocks(const uint8_t* frame, size_t length)
 {
+    if (length < 6)
+        return 0;
+    const uint64_t height = uint64_t(frame[1]) << 8 | frame[2];
+    const uint64_t width = uint64_t(frame[3]) << 8 | frame[4];
+    const size_t count = frame[5];
+    if (length < 6 + 3 * count || count == 0)
+        return 0;
+    uint64_t hMax = 1, vMax = 1;
+    for (size_t c = 0; c < count; ++c) {
+        hMax = std::max<uint64_t>(hMax, frame[6 + 3 * c + 1] >> 4);
+        vMax = std::max<uint64_t>(vMax, frame[6 + 3 * c + 1] & 15);
+    }
+    uint64_t blocks = 0;
+    for (size_t c = 0; c < count; ++c) {
+        const uint64_t h = std::max(frame[6 + 3 * c + 1] >> 4, 1), v = std::max(frame[6 + 3 * c + 1] & 15, 1);
+        // Whole MCUs: the encoder codes the padding blocks of a row too.
+        const uint64_t w = (width * h + hMax * 8 - 1) / (hMax * 8) + h;
+        const uint64_t r = (height * v + vMax * 8 - 1) / (vMax * 8) + v;
+        blocks += w * r;
+    }
+    return blocks;
+}
+
+JpegStructure walkStructure(FILE* file)
+{
+    JpegStructure found;
     ByteReader in(file);
     if (in.next() != 0xFF || in.next() != 0xD8)
-        return 0;
-    uint64_t counted = 0;
+        return found; // the decoder says what it is not at once
+    uint64_t mostScanBytes = 0; // 0: no frame header yet
+    int scans = 0;
     int marker = -1; // a marker already read, or -1
     for (;;) {
         if (marker < 0) {
-            // Between segments: find the next marker, skipping fill bytes
-            // (and stray bytes, which the decoder skips with a warning).
+            // Between segments: find the next marker, skipping fill bytes.
             int c = in.next();
-            while (c >= 0 && c != 0xFF)
+            int stray = 0;
+            while (c >= 0 && c != 0xFF) {
+                if (++stray > kMostPaddingBytes) {
+                    found.damage = "the file's data are damaged: more than " + std::to_string(kMostPaddingBytes) +
+                                   " bytes stand between two of its markers";
+                    return found;
+                }
                 c = in.next();
+            }
             while (c == 0xFF)
                 c = in.next();
             marker = c;
         }
         if (marker < 0 || marker == 0xD9)
-            return counted;
+            return found;
         const int code = marker;
         marker = -1;
         if (code == 0x01 || code == 0x00 || (code >= 0xD0 && code <= 0xD8))
             continue; // no length
         const int high = in.next(), low = in.next();
-        if (low < 0 || (high << 8 | low) < 2 || !in.skip(uint64_t(high << 8 | low) - 2))
-            return counted;
+        const int length = high << 8 | low;
+        if (low < 0 || length < 2)
+            return found;
+        const bool frame = code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+        if (frame && mostScanBytes == 0) {
+            uint8_t header[2 + 3 * 255] = {};
+            size_t got = 0;
+            while (got < std::min<size_t>(size_t(length) - 2, sizeof header)) {
+                const int c = in.next();
+                if (c < 0)
+                    return found;
+                header[got++] = uint8_t(c);
+            }
+            if (!in.skip(uint64_t(length) - 2 - got))
+                return found;
+            const bool arithmetic = code >= 0xC9;
+            mostScanBytes = frameBlocks(header, got) *
+                                (arithmetic ? kMostArithmeticBlockBytes : kMostHuffmanBlockBytes) +
+                            65536;
+            continue;
+        }
+        if (!in.skip(uint64_t(length) - 2))
+            return found;
         if (code != 0xDA)
             continue;
+        if (mostScanBytes == 0 || ++scans > kMostScans) {
+            if (mostScanBytes != 0)
+                found.damage = "the file has more than " + std::to_string(kMostScans) + " scans";
+            return found; // without a frame the decoder refuses the scan itself
+        }
         // The scan's data run to the first marker that is no restart.
+        uint64_t scanBytes = 0;
         while (marker < 0) {
             int c = in.next();
             if (c < 0)
-                return counted;
-            if (c != 0xFF) {
-                if (++counted >= enough)
-                    return counted;
-                continue;
+                break;
+            if (c == 0xFF) {
+                while (c == 0xFF)
+                    c = in.next();
+                if (c < 0)
+                    break;
+                if (c != 0x00) {
+                    if (c < 0xD0 || c > 0xD7)
+                        marker = c;
+                    continue;
+                }
             }
-            while (c == 0xFF)
-                c = in.next();
-            if (c < 0)
-                return counted;
-            if (c == 0x00) {
-                if (++counted >= enough)
-                    return counted;
-            } else if (c < 0xD0 || c > 0xD7) {
-                marker = c;
+            if (++scanBytes > mostScanBytes) {
+                found.damage = "the file's data are damaged: a scan holds more bytes than its image can use";
+                return found;
             }
         }
+        found.scanBytes += scanBytes;
+        if (marker < 0)
+            return found;
     }
 }
 
 // Every 8 x 8 block of a component costs at least one bit of Huffman-coded
 // data (its DC code is one to sixteen bits long), sequential or
-// progressive. An arithmetic coder codes at least one decision a block (its
-// DC difference), and a decision costs more bits than its less probable
-// outcome's probability, which the coder's state table keeps above 2^-16:
-// at most 65536 blocks a bit. A header that claims more blocks than its
-// scans' bytes can code is not a picture of that size: decoding it would
-// fill memory with grey rows for minutes. The bytes are those of the scans
-// alone: a tail of zeros after the end of the image, or large metadata,
-// code no block.
-constexpr uint64_t kArithmeticBlocksPerBit = 65536;
-
-bool claimsMoreThanTheScansHold(const jpeg_decompress_struct& info, FILE* file)
+// progressive. A header that claims more blocks than its scans' bytes can
+// code is not a picture of that size: decoding it would fill memory with
+// grey rows for minutes. The bytes are those of the scans alone: a tail of
+// zeros after the end of the image, or large metadata, code no block.
+// Arithmetic coding has no such floor: its coder stacks the zero bytes of a
+// flat image's data and drops them at the end, so that an encoder writes a
+// blank image of a gigapixel in a few bytes.
+bool claimsMoreThanTheScansHold(const jpeg_decompress_struct& info, const JpegStructure& structure)
 {
-    if (info.num_components <= 0 || info.max_h_samp_factor <= 0 || info.max_v_samp_factor <= 0)
+    if (info.arith_code || info.num_components <= 0 || info.max_h_samp_factor <= 0 ||
+        info.max_v_samp_factor <= 0)
         return false;
     uint64_t mostBlocks = 0;
     for (int c = 0; c < info.num_components; ++c) {
@@ -224,22 +305,38 @@ bool claimsMoreThanTheScansHold(const jpeg_decompress_struct& info, FILE* file)
                             uint64_t(info.max_v_samp_factor) - 1) / uint64_t(info.max_v_samp_factor);
         mostBlocks = std::max(mostBlocks, ((w + 7) / 8) * ((h + 7) / 8));
     }
-    const uint64_t blocksPerBit = info.arith_code ? kArithmeticBlocksPerBit : 1;
-    const uint64_t bitsNeeded = (mostBlocks + blocksPerBit - 1) / blocksPerBit;
-    const uint64_t bytesNeeded = (bitsNeeded + 7) / 8;
-    // The decoder has read ahead of its header; its place in the file is
-    // left as it was.
-    const off_t resume = ftello(file);
-    if (resume < 0 || fseeko(file, 0, SEEK_SET) != 0)
-        return false;
-    const uint64_t counted = scanDataBytes(file, bytesNeeded);
-    if (fseeko(file, resume, SEEK_SET) != 0)
-        return true; // the decoder could not go on either
-    return counted < bytesNeeded;
+    return structure.scanBytes < (mostBlocks + 7) / 8;
+}
+
+// The decoder's own memory for the pixels: a file of several scans
+// (progressive, or sequential with a scan per component) keeps every
+// block's 64 coefficients of two bytes until its last scan; one scan is
+// decoded a row of blocks at a time.
+uint64_t decoderWorkingBytes(const jpeg_decompress_struct& info)
+{
+    const uint64_t rows = uint64_t(info.image_width) * 64 * uint64_t(std::max(info.num_components, 1));
+    if (!info.progressive_mode && info.comps_in_scan >= info.num_components)
+        return rows;
+    uint64_t coefficients = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        const uint64_t h = uint64_t(std::max(component.h_samp_factor, 1));
+        const uint64_t v = uint64_t(std::max(component.v_samp_factor, 1));
+        coefficients += (uint64_t(component.width_in_blocks) + h - 1) / h * h *
+                        ((uint64_t(component.height_in_blocks) + v - 1) / v * v) * DCTSIZE2 * sizeof(JCOEF);
+    }
+    return coefficients + rows;
 }
 
 int32_t decode(ReadCall& call, FILE* file, JpegReadState& state)
 {
+    const JpegStructure structure = walkStructure(file);
+    if (!structure.damage.empty()) {
+        call.failure = structure.damage;
+        return kStatusFailed;
+    }
+    if (fseeko(file, 0, SEEK_SET) != 0)
+        return kStatusFailed;
     jpeg_decompress_struct info;
     JpegError error;
     installErrors(error, *reinterpret_cast<jpeg_common_struct*>(&info));
@@ -260,7 +357,7 @@ int32_t decode(ReadCall& call, FILE* file, JpegReadState& state)
         jpeg_destroy_decompress(&info);
         return kStatusFailed;
     }
-    if (claimsMoreThanTheScansHold(info, file)) {
+    if (claimsMoreThanTheScansHold(info, structure)) {
         std::snprintf(error.message, sizeof error.message,
                       "the header claims %u x %u pixels, more than the file's scan data can hold",
                       info.image_width, info.image_height);
@@ -268,6 +365,7 @@ int32_t decode(ReadCall& call, FILE* file, JpegReadState& state)
         jpeg_destroy_decompress(&info);
         return kStatusFailed;
     }
+    call.setWorkingBytes(decoderWorkingBytes(info));
     collectMarkers(info, call);
     if (!call.wantsPixels()) {
         jpeg_destroy_decompress(&info);

@@ -77,11 +77,17 @@ JxlDataType dataType(Sample s)
 
 int32_t readJxl(ReadCall& call)
 {
+    // The signature from the file's first bytes: a file that is none is not
+    // read into memory.
     std::vector<uint8_t> file;
-    if (!readWholeFile(call.path, file) || file.size() < 2)
+    if (!readWholeFile(call.path, file, 12, true) || file.size() < 2)
         return kStatusFailed;
     const JxlSignature signature = JxlSignatureCheck(file.data(), file.size());
-    if (signature != JXL_SIG_CODESTREAM && signature != JXL_SIG_CONTAINER)
+    if (signature != JXL_SIG_CODESTREAM && signature != JXL_SIG_CONTAINER) {
+        call.failure = "the file does not begin with the JPEG XL signature";
+        return kStatusFailed;
+    }
+    if (!readWholeFile(call.path, file))
         return kStatusFailed;
     const bool pixels = call.wantsPixels();
     // A probe or a metadata read decodes headers and boxes only: no threads.
@@ -103,8 +109,10 @@ int32_t readJxl(ReadCall& call)
     // them: the library then reads their headers alone.
     if (!pixels)
         JxlDecoderSkipFrames(decoder.get(), size_t(1) << 40);
+    // The input stays open: at the end of a cut file the library then asks
+    // for more instead of failing with a trace line of its own on standard
+    // error, and the reason is ours.
     JxlDecoderSetInput(decoder.get(), file.data(), file.size());
-    JxlDecoderCloseInput(decoder.get());
     JxlBasicInfo info{};
     RowLayout layout;
     JxlPixelFormat format{};
@@ -127,8 +135,15 @@ int32_t readJxl(ReadCall& call)
     };
     for (;;) {
         const JxlDecoderStatus status = JxlDecoderProcessInput(decoder.get());
-        if (status == JXL_DEC_ERROR || status == JXL_DEC_NEED_MORE_INPUT)
+        // The whole file is in: once what the read wants is there, the end
+        // of the input is the end of the file's boxes.
+        if (status == JXL_DEC_NEED_MORE_INPUT && haveInfo && (!pixels || haveImage))
+            break;
+        if (status == JXL_DEC_ERROR || status == JXL_DEC_NEED_MORE_INPUT) {
+            call.failure = status == JXL_DEC_NEED_MORE_INPUT ? "the file ends before its image data"
+                                                            : "the file's JPEG XL data are damaged or end early";
             return kStatusFailed;
+        }
         if (status == JXL_DEC_SUCCESS)
             break;
         if (status == JXL_DEC_BASIC_INFO) {
@@ -144,6 +159,11 @@ int32_t readJxl(ReadCall& call)
             format = JxlPixelFormat{uint32_t(layout.channels), dataType(layout.sample), JXL_NATIVE_ENDIAN, 0};
             if (!call.setFile(int32_t(info.xsize), int32_t(info.ysize), layout))
                 return kStatusFailed;
+            // The file in memory, the decoded image handed over whole, and
+            // the library's own planes of 32-bit samples while it decodes.
+            const uint64_t pixelCount = uint64_t(info.xsize) * info.ysize;
+            call.setWorkingBytes(file.size() +
+                                 pixelCount * (uint64_t(layout.bytesPerPixel()) + 4 * uint64_t(layout.channels)));
             haveInfo = true;
             const uint64_t threads = threadsFor(info.xsize, info.ysize);
             if (runner && threads > 1)

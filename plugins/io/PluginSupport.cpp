@@ -44,14 +44,15 @@ std::string utf8Path(const char16_t* path)
     return out;
 }
 
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, uint64_t limit)
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, uint64_t limit, bool firstBytes)
 {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(f) : -1;
-    ok = ok && size >= 0 && uint64_t(size) <= limit && std::fseek(f, 0, SEEK_SET) == 0;
+    bool ok = fseeko(f, 0, SEEK_END) == 0;
+    const int64_t whole = ok ? int64_t(ftello(f)) : -1;
+    const uint64_t size = firstBytes && whole >= 0 ? std::min<uint64_t>(uint64_t(whole), limit) : uint64_t(whole);
+    ok = ok && whole >= 0 && size <= limit && fseeko(f, 0, SEEK_SET) == 0;
     if (ok) {
         bytes.resize(size_t(size));
         ok = size == 0 || std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();

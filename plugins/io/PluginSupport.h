@@ -27,7 +27,10 @@ std::string utf8Path(const char16_t* path);
 // plug-in exports it as "IOReadFailure"; reads run on several threads at
 // once, so each thread keeps its own.
 const char* lastReadFailure();
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, uint64_t limit = uint64_t(1) << 32);
+// The file's bytes, when it holds at most `limit`; with `firstBytes` the
+// first `limit` bytes of a longer one.
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, uint64_t limit = uint64_t(1) << 32,
+                   bool firstBytes = false);
 
 // Metadata found while reading a file; handed to the block's callbacks by
 // the dispatcher after a successful read.
@@ -56,6 +59,9 @@ public:
     // of every reader: the reader then ends before it allocates anything.
     [[nodiscard]] bool setFile(int32_t width, int32_t height, const RowLayout& layout);
     [[nodiscard]] bool setFileType(int32_t width, int32_t height, int32_t pixelType);
+    // The memory the pixel read will take beside the target's rows, told
+    // with the header so that the caller can count it before any pixel.
+    void setWorkingBytes(uint64_t bytes) { block.workingBytes = bytes; }
     // True when pixels are to be delivered (no probe, a target given).
     bool wantsPixels() const;
     int32_t targetType() const { return targetType_; }

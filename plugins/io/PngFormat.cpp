@@ -73,8 +73,25 @@ void collectPngMetadata(png_structp png, png_infop info, ReadCall& call)
 // and its data found missing at the end.
 constexpr uint64_t kDeflateMostRatio = 1032;
 
+//
+// The walk reads the signature first and ends at the first chunk whose
+// name is no name (four letters): the chunks of a file of zeros are twelve
+// bytes long, and a walk over gigabytes of them would take minutes.
+bool isChunkName(const uint8_t* name)
+{
+    for (int i = 0; i < 4; ++i)
+        if (!((name[i] >= 'A' && name[i] <= 'Z') || (name[i] >= 'a' && name[i] <= 'z')))
+            return false;
+    return true;
+}
+
 bool chunksFitFile(FILE* file, std::string& why)
 {
+    uint8_t signature[8] = {};
+    if (std::fread(signature, 1, 8, file) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
+        why = "the file does not begin with the PNG signature";
+        return false;
+    }
     why = "a chunk runs past the end of the file";
     if (fseeko(file, 0, SEEK_END) != 0)
         return false;
@@ -85,6 +102,10 @@ bool chunksFitFile(FILE* file, std::string& why)
         uint8_t header[8];
         if (fseeko(file, off_t(at), SEEK_SET) != 0 || std::fread(header, 1, 8, file) != 8)
             return false;
+        if (!isChunkName(header + 4)) {
+            why = "the file's data are damaged: a chunk without a name";
+            return false;
+        }
         const uint64_t length = uint64_t(header[0]) << 24 | header[1] << 16 | header[2] << 8 | header[3];
         if (at + 12 + length > size)
             return false;
@@ -139,6 +160,8 @@ int32_t decodePng(ReadCall& call, FILE* file, PngReadState& state)
     const bool alpha = (colour & PNG_COLOR_MASK_ALPHA) != 0 || transparency;
     state.layout = RowLayout{grey ? (alpha ? 2 : 1) : (alpha ? 4 : 3), depth == 16 ? Sample::U16 : Sample::U8};
     const bool withinLimit = call.setFile(int32_t(width), int32_t(height), state.layout);
+    // Rows one at a time (an interlaced file's passes too) and the inflater's window.
+    call.setWorkingBytes(2 * uint64_t(width) * uint64_t(state.layout.bytesPerPixel()) + (uint64_t(1) << 18));
     if (!withinLimit || !call.wantsPixels() || call.wantsXmp()) {
         png_destroy_read_struct(&png, &info, nullptr);
         return withinLimit ? kStatusOk : kStatusFailed;

@@ -140,25 +140,35 @@ int32_t readPsd(ReadCall& call)
     if (!file)
         return kStatusFailed;
     BigEndianFile in(file.get());
+    const auto refuse = [&](const char* why) {
+        call.failure = why;
+        return kStatusFailed;
+    };
     char signature[4] = {};
     in.bytes(signature, 4);
     const uint32_t version = uint32_t(in.be(2));
-    if (!in.ok() || std::memcmp(signature, "8BPS", 4) != 0 || (version != 1 && version != 2))
-        return kStatusFailed;
+    if (!in.ok() || std::memcmp(signature, "8BPS", 4) != 0)
+        return refuse(in.ok() || std::memcmp(signature, "8BPS", 4) != 0
+                          ? "the file does not begin with the Photoshop signature"
+                          : "the file ends inside its header");
+    if (version != 1 && version != 2)
+        return refuse("the file is of an unknown Photoshop version");
     const bool big = version == 2;
     in.skip(6);
     const uint32_t channels = uint32_t(in.be(2));
     const uint64_t height = in.be(4), width = in.be(4);
     const uint32_t depth = uint32_t(in.be(2)), mode = uint32_t(in.be(2));
     const uint64_t sideLimit = big ? 300000 : 30000;
-    if (!in.ok() || channels < 1 || channels > 56 || width == 0 || height == 0 || width > sideLimit ||
-        height > sideLimit || (depth != 8 && depth != 16 && depth != 32))
-        return kStatusFailed;
+    if (!in.ok())
+        return refuse("the file ends inside its header");
+    if (channels < 1 || channels > 56 || width == 0 || height == 0 || width > sideLimit || height > sideLimit ||
+        (depth != 8 && depth != 16 && depth != 32))
+        return refuse("the header states a size, depth or channel count no Photoshop file has");
     const uint64_t paletteLength = in.be(4);
     std::vector<uint8_t> palette;
     if (mode == 2) {
         if (paletteLength < 768 || depth != 8)
-            return kStatusFailed;
+            return refuse("the file's colour table is damaged");
         palette.resize(768);
         in.bytes(palette.data(), 768);
         in.skip(paletteLength - 768);
@@ -168,7 +178,7 @@ int32_t readPsd(ReadCall& call)
     readResources(in, in.be(4), call);
     in.skip(in.be(big ? 8 : 4)); // layers: only the composite is read
     if (!in.ok())
-        return kStatusFailed;
+        return refuse("the file ends before its image data");
     if (call.wantsXmp())
         return kStatusOk;
     uint32_t colour;
@@ -184,26 +194,32 @@ int32_t readPsd(ReadCall& call)
         colour = 4;
         break;
     default:
-        return kStatusFailed;
+        return refuse("the file's colour mode is not one the reader knows (grey, indexed, RGB or CMYK)");
     }
     if (channels < colour)
-        return kStatusFailed;
+        return refuse("the file has fewer channels than its colour mode");
     const bool alpha = channels > colour && mode != 2;
     const Sample sample = depth == 8 ? Sample::U8 : depth == 16 ? Sample::U16 : Sample::F32;
     const bool rgbOut = mode == 2 || mode == 4 || mode == 3;
     RowLayout layout{rgbOut ? (alpha ? 4 : 3) : (alpha ? 2 : 1), mode == 2 || mode == 4 ? Sample::U8 : sample};
     if (mode == 4 && depth != 8)
-        return kStatusFailed;
+        return refuse("the reader knows CMYK files of 8 bits only");
     if (!call.setFile(int32_t(width), int32_t(height), layout))
         return kStatusFailed;
-    if (!call.wantsPixels())
-        return kStatusOk;
     const uint32_t compression = uint32_t(in.be(2));
+    if (!in.ok())
+        return refuse("the file ends before its image data");
     if (compression > 1)
-        return kStatusFailed;
+        return refuse("the file's image data are compressed in a way the reader does not know");
     const uint32_t used = colour + (alpha ? 1 : 0);
     const size_t bytes = depth / 8;
     const size_t rowBytes = size_t(width) * bytes;
+    // Plain rows lie in the file whole; a file that ends before them is
+    // refused at its header.
+    if (compression == 0 && in.tell() + uint64_t(used) * height * rowBytes > in.size())
+        return refuse("the file ends before its image data");
+    if (!call.wantsPixels())
+        return kStatusOk;
     // Offsets of every (channel, row) in the file.
     std::vector<uint64_t> offsets(size_t(used) * height);
     std::vector<uint32_t> packed(compression ? offsets.size() : 0);
@@ -230,7 +246,7 @@ int32_t readPsd(ReadCall& call)
             in.fail();
     }
     if (!in.ok())
-        return kStatusFailed;
+        return refuse("the file ends before its image data");
     // CMYK with its profile goes to sRGB through it; the profile stays behind.
     const std::unique_ptr<CmykToRgb> throughProfile = mode == 4 ? cmykThroughProfile(call.meta.icc, true) : nullptr;
     std::vector<uint8_t> planes(rowBytes * used), scratch, row(size_t(width) * size_t(layout.bytesPerPixel()));
@@ -248,7 +264,7 @@ int32_t readPsd(ReadCall& call)
                     in.fail();
             }
             if (!in.ok())
-                return kStatusFailed;
+                return refuse("the file's image data are damaged or end early");
             if (bytes > 1)
                 swapSamples(plane, size_t(width), int(bytes));
         }

@@ -96,9 +96,20 @@ void deliverProfile(PluginParamBlock& block, const ColourChoice& colour, bool li
     block.iccSet(block.iccHolder, bytes.data(), size);
 }
 
+// The library's note of damaged data becomes the read's reason instead of a
+// line on standard error: the caller names the file once, with its reason.
+void onRawDataError(void* data, const char*, const int offset)
+{
+    auto* call = static_cast<ReadCall*>(data);
+    if (call->failure.empty())
+        call->failure = offset < 0 ? std::string("the file ends before its image data")
+                                   : "the file's data are damaged near byte " + std::to_string(offset);
+}
+
 int32_t develop(ReadCall& call, bool dng)
 {
     auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
+    raw->set_dataerror_handler(onRawDataError, &call);
     PluginParamBlock& block = call.block;
     libraw_output_params_t& params = raw->imgdata.params;
     const ColourChoice& colour = colourFor(block.rawColorProfile);

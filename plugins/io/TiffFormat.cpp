@@ -127,6 +127,14 @@ int32_t readThroughRgba(ReadCall& call, TIFF* tif, uint32_t width, uint32_t heig
     const RowLayout layout{alpha ? 4 : 3, Sample::U8};
     if (!call.setFile(int32_t(width), int32_t(height), layout))
         return kStatusFailed;
+    // The interface decodes a whole strip or tile at a time, beside its raw
+    // bytes, into the band of 64 rows below.
+    const bool tiled = TIFFIsTiled(tif);
+    uint64_t largestChunk = 0;
+    for (uint32_t i = 0, n = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif); i < n; ++i)
+        largestChunk = std::max<uint64_t>(largestChunk, TIFFGetStrileByteCount(tif, i));
+    call.setWorkingBytes(uint64_t(tiled ? TIFFTileSize64(tif) : TIFFStripSize64(tif)) + largestChunk +
+                         uint64_t(width) * 65 * 4);
     if (!call.wantsPixels())
         return kStatusOk;
     char message[1024] = {};
@@ -198,6 +206,56 @@ bool directLayout(const TiffImageInfo& info, RowLayout& layout)
     return true;
 }
 
+// How the direct read goes through the current directory's strips or
+// tiles: a band of rows at a time, a strip or a row of tiles high. A strip
+// of interleaved samples larger than kLargestStripBand is decoded a row at
+// a time instead (every codec of the library decodes strips row by row): a
+// file of one strip would otherwise stand in memory whole, decoded, beside
+// the image it becomes.
+constexpr uint64_t kLargestStripBand = uint64_t(16) << 20;
+
+struct DirectBands {
+    bool tiled = false;
+    bool separate = false;
+    bool byRow = false;
+    uint32_t height = 0; // rows of a band
+    uint32_t tileWidth = 0;
+    size_t planeRowBytes = 0;
+    size_t planes = 1;
+    uint64_t workingBytes = 0; // band, tile and the library's raw chunk
+};
+
+bool directBands(TIFF* tif, const TiffImageInfo& info, DirectBands& bands)
+{
+    const uint64_t bytesPerSample = info.bps / 8;
+    const uint64_t fileRowBytes = uint64_t(info.width) * info.spp * bytesPerSample;
+    bands.tiled = TIFFIsTiled(tif);
+    bands.separate = info.planar == PLANARCONFIG_SEPARATE && info.spp > 1;
+    bands.planes = bands.separate ? info.spp : 1;
+    if (bands.tiled) {
+        TIFFGetField(tif, TIFFTAG_TILEWIDTH, &bands.tileWidth);
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &bands.height);
+        if (bands.tileWidth == 0 || bands.height == 0 || bands.tileWidth > 65536 || bands.height > 65536)
+            return false;
+    } else {
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &bands.height);
+        bands.height = std::clamp<uint32_t>(bands.height, 1, info.height);
+        bands.byRow = !bands.separate && fileRowBytes * bands.height > kLargestStripBand;
+        if (bands.byRow)
+            bands.height = 1;
+    }
+    if (fileRowBytes * bands.height > (uint64_t(1) << 31))
+        return false;
+    bands.planeRowBytes = size_t(info.width) * (bands.separate ? 1 : info.spp) * bytesPerSample;
+    uint64_t largestChunk = 0;
+    const uint32_t chunks = bands.tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    for (uint32_t i = 0; i < chunks; ++i)
+        largestChunk = std::max<uint64_t>(largestChunk, TIFFGetStrileByteCount(tif, i));
+    bands.workingBytes = uint64_t(bands.planeRowBytes) * bands.height * bands.planes + 2 * fileRowBytes +
+                         (bands.tiled ? uint64_t(TIFFTileSize64(tif)) : 0) + largestChunk;
+    return true;
+}
+
 // Decoded rows of the current directory from strip or tile bands in either
 // planar configuration, interleaved and cut down to the layout's channels;
 // with `cmyk` the four ink channels go on as RGB through it.
@@ -207,24 +265,14 @@ int32_t readDirect(ReadCall& call, TIFF* tif, const TiffImageInfo& info, const R
     const size_t bytesPerSample = info.bps / 8;
     const size_t spp = info.spp;
     const size_t fileRowBytes = size_t(info.width) * spp * bytesPerSample;
-    const bool separate = info.planar == PLANARCONFIG_SEPARATE && spp > 1;
-    const size_t planes = separate ? spp : 1;
-    const bool tiled = TIFFIsTiled(tif);
-    uint32_t bandHeight = 0, tileWidth = 0;
-    if (tiled) {
-        TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth);
-        TIFFGetField(tif, TIFFTAG_TILELENGTH, &bandHeight);
-        if (tileWidth == 0 || bandHeight == 0 || tileWidth > 65536 || bandHeight > 65536)
-            return kStatusFailed;
-    } else {
-        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &bandHeight);
-        bandHeight = std::clamp<uint32_t>(bandHeight, 1, info.height);
-    }
-    if (uint64_t(fileRowBytes) * bandHeight > (uint64_t(1) << 31))
+    DirectBands bands;
+    if (!directBands(tif, info, bands))
         return kStatusFailed;
-    const size_t planeRowBytes = size_t(info.width) * (separate ? 1 : spp) * bytesPerSample;
+    const bool tiled = bands.tiled, separate = bands.separate;
+    const size_t planes = bands.planes, planeRowBytes = bands.planeRowBytes;
+    const uint32_t bandHeight = bands.height, tileWidth = bands.tileWidth;
     std::vector<uint8_t> band(planeRowBytes * bandHeight * planes);
-    std::vector<uint8_t> chunk(tiled ? size_t(TIFFTileSize(tif)) : size_t(TIFFStripSize(tif)));
+    std::vector<uint8_t> chunk(tiled ? size_t(TIFFTileSize(tif)) : 0);
     std::vector<uint8_t> interleaved(fileRowBytes);
     std::vector<uint8_t> row(size_t(info.width) * size_t(layout.bytesPerPixel()));
     std::vector<uint8_t> colours(cmyk ? size_t(info.width) * 3 : 0);
@@ -232,6 +280,11 @@ int32_t readDirect(ReadCall& call, TIFF* tif, const TiffImageInfo& info, const R
         const uint32_t rows = std::min(bandHeight, info.height - y0);
         for (size_t p = 0; p < planes; ++p) {
             uint8_t* plane = band.data() + p * planeRowBytes * bandHeight;
+            if (bands.byRow) {
+                if (TIFFReadScanline(tif, plane, y0, 0) < 0)
+                    return kStatusFailed;
+                continue;
+            }
             if (!tiled) {
                 const uint32_t strip = TIFFComputeStrip(tif, y0, uint16_t(p));
                 if (TIFFReadEncodedStrip(tif, strip, plane, tmsize_t(planeRowBytes * rows)) < 0)
@@ -391,6 +444,9 @@ int32_t readCurrentDirectory(ReadCall& call, TIFF* tif)
     if (directLayout(info, layout)) {
         if (!call.setFile(int32_t(info.width), int32_t(info.height), layout))
             return kStatusFailed;
+        DirectBands bands;
+        if (directBands(tif, info, bands))
+            call.setWorkingBytes(bands.workingBytes);
         if (!call.wantsPixels())
             return kStatusOk;
         return readDirect(call, tif, info, layout);
@@ -404,6 +460,9 @@ int32_t readCurrentDirectory(ReadCall& call, TIFF* tif)
         if (const std::unique_ptr<CmykToRgb> cmyk = cmykThroughProfile(call.meta.icc, false)) {
             if (!call.setFile(int32_t(info.width), int32_t(info.height), RowLayout{3, Sample::U8}))
                 return kStatusFailed;
+            DirectBands bands;
+            if (directBands(tif, info, bands))
+                call.setWorkingBytes(bands.workingBytes);
             if (!call.wantsPixels())
                 return kStatusOk;
             return readDirect(call, tif, info, RowLayout{4, Sample::U8}, cmyk.get());

@@ -48,6 +48,11 @@ struct ImageSystemState {
 
     std::atomic<int64_t> budgetOverride{0};
 
+    // The loads' reservations, and the condition their release signals.
+    std::mutex loadMutex;
+    std::condition_variable loadReleased;
+    int64_t reservedLoadBytes = 0;
+
     // What the tests read of a run: records written to swap files, and the
     // largest used bytes since the last reset.
     std::atomic<int64_t> recordsWritten{0};
@@ -333,6 +338,37 @@ void shutdownImageSystem()
 bool isImageSystemInitialized()
 {
     return state().initialized.load(std::memory_order_acquire);
+}
+
+LoadMemoryReservation::LoadMemoryReservation(int64_t bytes) : bytes_(std::max<int64_t>(bytes, 0))
+{
+    if (bytes_ == 0)
+        return;
+    ImageSystemState& st = state();
+    std::unique_lock<std::mutex> lock(st.loadMutex);
+    st.loadReleased.wait(lock, [&] {
+        return st.reservedLoadBytes == 0 || st.reservedLoadBytes <= memoryBudget() - bytes_;
+    });
+    st.reservedLoadBytes += bytes_;
+}
+
+LoadMemoryReservation::~LoadMemoryReservation()
+{
+    if (bytes_ == 0)
+        return;
+    ImageSystemState& st = state();
+    {
+        std::lock_guard<std::mutex> lock(st.loadMutex);
+        st.reservedLoadBytes -= bytes_;
+    }
+    st.loadReleased.notify_all();
+}
+
+int64_t reservedLoadBytes()
+{
+    ImageSystemState& st = state();
+    std::lock_guard<std::mutex> lock(st.loadMutex);
+    return st.reservedLoadBytes;
 }
 
 void registerStreamImage(KvRenderer::StreamImage* image)

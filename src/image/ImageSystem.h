@@ -61,6 +61,25 @@ int64_t usedMemoryBytes();
 // Number of registered stream images.
 int32_t registeredStreamImageCount();
 
+// Memory a load holds outside the stream images while it runs (the decoded
+// image's rows and the decoder's own), counted against the budget. A
+// reservation waits while others are held and together with them it would
+// exceed the budget; one alone always goes, however large (its size was
+// admitted when its header was read). Loads on several threads thus decode
+// a large image one at a time.
+class LoadMemoryReservation {
+public:
+    explicit LoadMemoryReservation(int64_t bytes);
+    ~LoadMemoryReservation();
+    LoadMemoryReservation(const LoadMemoryReservation&) = delete;
+    LoadMemoryReservation& operator=(const LoadMemoryReservation&) = delete;
+
+private:
+    int64_t bytes_;
+};
+// Bytes of the reservations held now.
+int64_t reservedLoadBytes();
+
 // Appends the image to the registry. Raises std::runtime_error
 // "Image system not initialized!" (registry unchanged) before initialisation.
 void registerStreamImage(KvRenderer::StreamImage* image);

@@ -2,11 +2,13 @@
 
 #include <lcms2.h>
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -406,29 +408,58 @@ bool ImagePluginHost::readWithEntry(PluginParamBlock& b, const std::wstring& pat
 namespace {
 thread_local std::wstring readFailure;
 
-// A file's size is a claim of its header, which a few bytes can make
-// billions of pixels large. An image above the readers' pixel limit, or one
-// that the image system cannot hold in its memory budget and its swap
-// folder together, is refused before anyone allocates the pixels; the
-// reason is the caller's to name with the file. The plug-ins refuse the
-// first themselves; the host holds every entry to it.
-bool fitsImageSystem(int32_t width, int32_t height, int32_t pixelType)
+constexpr int64_t kGibibyte = int64_t(1) << 30;
+
+// Bytes of the decoded image's rows as the loader holds them in memory (at
+// least four a pixel), in doubles: two sides below 2^31 and 16 bytes a
+// pixel overflow 64 bits.
+double imageBytes(int32_t width, int32_t height, int32_t pixelType)
 {
-    if (exceedsPixelLimit(width, height)) {
-        readFailure = fromUtf8(pixelLimitReason(width, height).c_str());
+    return double(std::max(width, 0)) * double(std::max(height, 0)) * std::max(pixelTypeBytes(pixelType), 4);
+}
+
+// A file's size is a claim of its header, which a few bytes can make
+// billions of pixels large. An image above the readers' pixel limit is
+// refused before anyone allocates the pixels; so is one whose load needs
+// more memory than the image system's budget: the decoded image's rows and
+// the decoder's own working memory (coefficients, strip and file buffers)
+// stand in memory together while it loads, and the rows stand there twice
+// while the loaded image is prepared for its work image (a stitch of a
+// gigapixel view peaks at twice its rows). The reason names the size, the
+// need and the budget; the caller adds the file. The plug-ins refuse the
+// first themselves; the host holds every entry to it.
+bool withinPixelLimit(int32_t width, int32_t height)
+{
+    if (!exceedsPixelLimit(width, height))
+        return true;
+    readFailure = fromUtf8(pixelLimitReason(width, height).c_str());
+    return false;
+}
+
+bool fitsMemoryBudget(int32_t width, int32_t height, int32_t pixelType, uint64_t workingBytes)
+{
+    if (!withinPixelLimit(width, height))
         return false;
-    }
     if (!isImageSystemInitialized() || width <= 0 || height <= 0)
         return true;
-    // In doubles: two sides below 2^31 and 16 bytes a pixel overflow 64 bits.
-    const double bytes = double(width) * double(height) * std::max(pixelTypeBytes(pixelType), 4);
-    const int64_t room = memoryBudget() + std::max<int64_t>(platform::freeDiskBytes(swapFolder()), 0);
-    if (bytes <= double(room))
+    const double need = 2.0 * imageBytes(width, height, pixelType) + double(workingBytes);
+    // Under a limit on the address space, what the program's libraries and
+    // threads already hold of it is no room for the image either, nor the
+    // gibibyte by which the threads' stacks and heaps grow as the work
+    // spreads over them (a stitch of eight small views takes that much).
+    int64_t budget = memoryBudget();
+    if (const int64_t limit = platform::queryMemoryStatus().availableVirtual; limit > 0)
+        budget = std::min(budget, std::max<int64_t>(limit - platform::addressSpaceBytes() - kGibibyte, 0));
+    if (need <= double(budget))
         return true;
-    readFailure = L"the image of " + std::to_wstring(width) + L" x " + std::to_wstring(height) + L" pixels needs " +
-                  std::to_wstring(static_cast<long long>(bytes / 1048576.0)) +
-                  L" MB, more than the memory and swap space the program can use (" + std::to_wstring(room >> 20) +
-                  L" MB)";
+    readFailure = QCoreApplication::translate(
+                      "QObject", "Das Bild von %1 x %2 Pixeln braucht zum Laden %3 MB Speicher, mehr als die %4 MB, "
+                                 "die das Programm nutzen darf.")
+                      .arg(width)
+                      .arg(height)
+                      .arg(static_cast<qlonglong>(std::ceil(need / 1048576.0)))
+                      .arg(static_cast<qlonglong>(budget >> 20))
+                      .toStdWString();
     return false;
 }
 } // namespace
@@ -440,6 +471,12 @@ bool ImagePluginHost::load(const std::wstring& path, RowFunction rows, RowFuncti
                            const InternalCMS* conversion, bool headerOnly, int32_t loadMode,
                            IccProfileData* profile, bool flag)
 {
+    // A pixel read holds the memory its header asked for while it runs:
+    // loads on several threads wait for each other's room.
+    const double pixelBytes = headerOnly || !target ? 0.0 : imageBytes(target->width, target->height,
+                                                                        int32_t(target->pixelType));
+    const LoadMemoryReservation reservation(
+        headerOnly ? 0 : static_cast<int64_t>(std::min(pixelBytes + double(info.workingBytes), 9.0e18)));
     info.width = info.height = 0;
     info.horizontalResolution = info.verticalResolution = 0;
     info.pixelType = info.pluginValue1 = info.pluginValue2 = 0;
@@ -469,8 +506,6 @@ bool ImagePluginHost::load(const std::wstring& path, RowFunction rows, RowFuncti
     if (used < 0)
         return false;
     readFailure.clear();
-    if (!fitsImageSystem(b.width, b.height, b.filePixelType))
-        return false;
     // The pixels reach the caller as RGB whatever the file held: a profile of
     // another colour space (CMYK, grey) no longer describes them and would
     // become a document's working profile.
@@ -506,6 +541,17 @@ bool ImagePluginHost::load(const std::wstring& path, RowFunction rows, RowFuncti
     info.pluginValue1 = b.pluginValue1;
     info.pluginValue2 = b.pluginValue2;
     info.entryIndex = used;
+    // The header's reader told its working memory; a pixel read keeps what
+    // the header read found, and its admission.
+    if (headerOnly)
+        info.workingBytes = b.workingBytes;
+    if (!(headerOnly ? fitsMemoryBudget(info.width, info.height, info.pixelType, info.workingBytes)
+                     : withinPixelLimit(info.width, info.height))) {
+        info.width = info.height = 0;
+        info.pixelType = 0;
+        info.entryIndex = -1;
+        return false;
+    }
     return true;
 }
 

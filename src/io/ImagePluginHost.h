@@ -65,6 +65,9 @@ struct ImageLoadInfo {
     int32_t entryIndex = -1; // plug-in entry that read the file; -1 when none
     uint8_t rawOptionsGiven = 0;
     RawLoadOptions rawOptions;
+    // The reader's own memory for the pixel read beyond the image's rows, as
+    // its header told; a pixel load keeps it.
+    uint64_t workingBytes = 0;
 };
 static_assert(offsetof(ImageLoadInfo, width) == 0);
 static_assert(offsetof(ImageLoadInfo, height) == 4);
@@ -76,7 +79,8 @@ static_assert(offsetof(ImageLoadInfo, pluginValue2) == 24);
 static_assert(offsetof(ImageLoadInfo, entryIndex) == 28);
 static_assert(offsetof(ImageLoadInfo, rawOptionsGiven) == 32);
 static_assert(offsetof(ImageLoadInfo, rawOptions) == 36);
-static_assert(sizeof(ImageLoadInfo) == 68);
+static_assert(offsetof(ImageLoadInfo, workingBytes) == 72);
+static_assert(sizeof(ImageLoadInfo) == 80);
 
 // The host's record of one bound entry.
 struct PluginEntryRecord {

@@ -216,7 +216,9 @@ struct PluginParamBlock {
     int32_t height = 0;                              // 0x014
     int32_t horizontalResolution = 0;                // 0x018 dots per inch, 16.16 fixed point
     int32_t verticalResolution = 0;                  // 0x01C
-    uint64_t reserved020 = 0;                        // 0x020
+    // out: the reader's own memory for the pixel read beyond the rows it
+    // hands over (coefficients, strip and file buffers), told at the header
+    uint64_t workingBytes = 0;                       // 0x020
     float reserved028 = 0.0f;                        // 0x028
     int32_t fileCode = 0;                            // 0x02C out: code byte in the low byte
     PluginProgressFn progress = nullptr;             // 0x030 null for probes
@@ -315,7 +317,7 @@ static_assert(offsetof(PluginParamBlock, width) == 0x010);
 static_assert(offsetof(PluginParamBlock, height) == 0x014);
 static_assert(offsetof(PluginParamBlock, horizontalResolution) == 0x018);
 static_assert(offsetof(PluginParamBlock, verticalResolution) == 0x01C);
-static_assert(offsetof(PluginParamBlock, reserved020) == 0x020);
+static_assert(offsetof(PluginParamBlock, workingBytes) == 0x020);
 static_assert(offsetof(PluginParamBlock, reserved028) == 0x028);
 static_assert(offsetof(PluginParamBlock, fileCode) == 0x02C);
 static_assert(offsetof(PluginParamBlock, progress) == 0x030);

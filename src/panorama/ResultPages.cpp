@@ -88,7 +88,7 @@ PluginOutSlot writeResultImage(PanoramaBase& panorama, PluginEntryFunction entry
     writer->height = image->getHeight();
     writer->horizontalResolution = int32_t(resolution * 65536.0);
     writer->verticalResolution = writer->horizontalResolution;
-    writer->reserved020 = 0;
+    writer->workingBytes = 0;
     writer->lockRow = lockRow;
     writer->lockRowSerialised = lockRow;
     writer->releaseRow = &releaseNoRow;

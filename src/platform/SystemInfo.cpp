@@ -121,6 +121,20 @@ int64_t freeDiskBytes(const std::wstring& folder)
     return static_cast<int64_t>(bytes > most ? most : bytes);
 }
 
+int64_t addressSpaceBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmSize:", 0) != 0)
+            continue;
+        std::istringstream fields(line.substr(7));
+        int64_t kib = 0;
+        return fields >> kib && kib > 0 ? kib * 1024 : 0;
+    }
+    return 0;
+}
+
 int64_t peakResidentBytes()
 {
     // The status file's high-water mark follows a reset; the resource

@@ -36,6 +36,11 @@ uint64_t processId();
 // caller that compares against it answers "not enough".
 int64_t freeDiskBytes(const std::wstring& folder);
 
+// The address space this process holds now (its virtual size), in bytes;
+// 0 when it cannot be asked. Against the address-space limit it tells the
+// room that is left.
+int64_t addressSpaceBytes();
+
 // The largest resident set this process has had so far (since the last
 // resetPeakResidentBytes), in bytes; 0 when it cannot be asked.
 int64_t peakResidentBytes();

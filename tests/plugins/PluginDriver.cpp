@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 
 namespace pluginstest {
@@ -343,6 +344,17 @@ std::u16string tempPath(const std::string& name)
     // The run's own private folder, removed when the tests end: another
     // run of the same tree, or another user's, never meets its files.
     return korvane::test::testTempPath(name).u16string();
+}
+
+int64_t statusKilobytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::atoll(line.c_str() + prefix.size());
+    return -1;
 }
 
 std::string narrow(const std::u16string& path) { return std::filesystem::path(path).string(); }

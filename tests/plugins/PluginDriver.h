@@ -95,6 +95,10 @@ void installPluginHost();
 // fails a case on a dialog nobody answers.
 void ensureGuiApp();
 
+// A field of this process's status file in kilobytes (VmSize, VmRSS,
+// VmHWM), -1 when it is missing.
+int64_t statusKilobytes(const char* field);
+
 // A fresh folder for the files of one test.
 std::u16string tempPath(const std::string& name);
 std::string narrow(const std::u16string& path);

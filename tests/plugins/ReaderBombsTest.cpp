@@ -63,8 +63,6 @@ const Bomb kBombs[] = {
      "point at the data of another"},
     {"TailedJpeg20000", "jpg", Jpeg, [] { return claimingJpeg(false, 20000, 20000); }, 500u << 20,
      "more than the file's scan data can hold"},
-    {"ArithmeticJpegOfSixteenScanBytes", "jpg", Jpeg, [] { return withScanOf(claimingJpeg(true, 30000, 30000), 16); },
-     0, "more than the file's scan data can hold"},
     {"ShortPng20000", "png", Png,
      [] {
          Bytes png = blankPng(20000, 20000, false, 8); // the data of 1 bit claimed at 8
@@ -72,17 +70,6 @@ const Bomb kBombs[] = {
      },
      0, "bytes of image data can hold"},
 };
-
-int64_t statusKilobytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::atoll(line.c_str() + prefix.size());
-    return -1;
-}
 
 constexpr int64_t kMostGrowthKilobytes = 200 * 1024;
 

@@ -226,16 +226,6 @@ Bytes claimingJpeg(bool arithmetic, uint16_t width, uint16_t height)
     return j;
 }
 
-// Its scan cut to `keep` bytes, ended by the end-of-image marker.
-Bytes withScanOf(Bytes j, size_t keep)
-{
-    const size_t sos = frameAt(j, 0xDA) - 4; // its marker
-    const size_t data = sos + 2 + (size_t(j[sos + 2]) << 8 | j[sos + 3]);
-    j.resize(data + keep);
-    j.insert(j.end(), {0xFF, 0xD9});
-    return j;
-}
-
 // ---- OpenEXR ------------------------------------------------------------------
 
 static void appendAttribute(Bytes& b, const char* name, const char* type, const Bytes& value)

@@ -28,8 +28,6 @@ Bytes flatJpeg(uint16_t width, uint16_t height, bool progressive);
 Bytes photoJpeg(bool arithmetic);
 // The photograph with a frame header that claims width x height.
 Bytes claimingJpeg(bool arithmetic, uint16_t width, uint16_t height);
-// A JPEG with its first scan cut to `keep` bytes and the end marker after.
-Bytes withScanOf(Bytes jpeg, size_t keep);
 // An OpenEXR header of one zip-compressed half channel that claims width x
 // height pixels, followed by 64 bytes of nothing.
 Bytes claimingExr(int32_t width, int32_t height);
