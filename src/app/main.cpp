@@ -18,6 +18,16 @@
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// For the leak checker of sanitizer builds: the font configuration library
+// keeps its caches for the whole process, and how much of them the checker
+// meets at exit follows the length of the cache folder's path.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+#endif
+
 namespace {
 
 bool unset(const char* name)
