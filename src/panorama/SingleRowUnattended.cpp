@@ -61,10 +61,16 @@ constexpr int32_t kRingFit = 1;
 // How far (degrees of turn) the overlap search's placement of a pair may
 // lie from where the lens fit placed the pair's cameras and still be the
 // same placement: on rings of 8 to 12 views the search and a trusted fit
-// of the ring agreed within 0.4 degrees (5 pixels at a focal length of 940
-// pixels, 4 at 630), the search's own error on a pair rolled against its
-// neighbour.
+// of the ring agreed within 0.5 degrees (7 pixels at a focal length of 914
+// pixels, 4 at 626), the search's own error on views rolled against each
+// other.
 constexpr double kFitAgreement = 0.75;
+// A placement of the search this far (degrees) from the fit's contradicts
+// it, however well it scores: over near fields of little texture, dark
+// under an open sky, a pair's search found a place 23 degrees from the
+// fit's that scored as well as a textured overlap, and the ring measured
+// 384 degrees.
+constexpr double kFitContradiction = 3.0;
 
 using Vector3 = std::array<double, 3>;
 
@@ -446,13 +452,16 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
             PanoImage* left = p.images[i - 1]->workImage.get();
             PanoImage* right = p.images[i]->workImage.get();
             const double turn = viewTurns[(i - 1) % views];
-            if (!left || !right || std::isnan(turn) || right->overlapContrast <= kMaximumOverlapContrast)
+            if (!left || !right || std::isnan(turn))
                 continue;
             const double step = turn * focal;
+            const double miss = std::abs(double(left->width - right->overlapWidth) - step);
+            if (right->overlapContrast <= kMaximumOverlapContrast && miss <= kFitContradiction * kDegree * focal)
+                continue;
             const double overlap = left->width - step;
             if (!(overlap - reach > 0.0) || !(overlap + reach < std::min(left->width, right->width)))
                 continue;
-            if (std::abs(double(left->width - right->overlapWidth) - step) > reach) {
+            if (miss > reach) {
                 if (findPairOverlapWithin(left, right, int32_t(std::floor(overlap - reach)),
                                           int32_t(std::ceil(overlap + reach))) != 1)
                     continue;

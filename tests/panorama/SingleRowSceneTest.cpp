@@ -776,6 +776,38 @@ TEST_F(SingleRowScene, SoftMirroredRingClosesWithItsTilt)
     EXPECT_NEAR(r.tilt, 5.0, 0.5);
 }
 
+// Twelve views 5 degrees down over a thin band of far hills and near fields
+// that are dark and of little texture under an open sky, rolled by up to
+// 1.5 degrees: one pair's overlap search found a place 23 degrees from
+// where the ring's lens fit put its cameras, the fields matching there as
+// well as anywhere, and the ring measured 384 degrees and was refused
+// ("The row turns by 488 degrees but does not close to a full circle").
+// The fit's place holds the search where the two contradict each other.
+TEST_F(SingleRowScene, RingOverDarkFieldsClosesWhereItsFitPlacesTheViews)
+{
+    if (korvane::test::kSanitized)
+        GTEST_SKIP() << "views of 640 pixels: the release run covers it";
+    const ViewSize size(640);
+    const Lens lens{60.0, 0.0, 0.2};
+    const double rolls[12] = {0.0, 0.8, -0.6, 1.0, -1.0, 0.4, -0.8, 0.9, -0.3, 0.7, -0.9, 0.5};
+    std::vector<Shot> shots = row(12, 30.0, -5.0, lens.fov, {0.0});
+    for (size_t k = 0; k < shots.size(); ++k)
+        shots[k].view.roll = 1.5 * rolls[k];
+    softMirroredMeadow = true;
+    hillBand = 3.0;
+    const std::vector<std::wstring> files = writeShots(shots, lens, folder + L"dark-fields-");
+    softMirroredMeadow = false;
+    hillBand = 0.0;
+    auto p = load(files);
+    const vdr::singlerow::UnattendedStitch r = vdr::singlerow::stitchUnattended(*p, metadata);
+    std::printf("ring over dark fields: %s, %s of %.2f degrees, tilt %.2f: %ls\n", r.ok ? "stitched" : "failed",
+                r.fullCircle ? "full circle" : "partial", r.angle, r.tilt, r.message.c_str());
+    ASSERT_TRUE(r.ok) << std::string(r.message.begin(), r.message.end());
+    EXPECT_TRUE(r.fullCircle);
+    EXPECT_NEAR(r.angle, 360.0, 0.5);
+    EXPECT_NEAR(r.tilt, 5.0, 0.5);
+}
+
 const DistortedRowCase kDistortedRows[] = {
     {"WithExif", true},
     {"WithoutExif", false},
