@@ -424,11 +424,13 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
     std::vector<uint8_t> confirmed;
     // The overlap search scores a pair of soft views low in contrast also
     // where it places them right (a hazy pair rolled 1.5 degrees against
-    // each other scored 0.72 at its true place), and on a pair whose frames
-    // are half flat sky it may find a place that the flat sky fits as well.
+    // each other scored 0.72 at its true place), and over fields of little
+    // texture it may find a far place that scores as well as the true one.
     // A trusted lens fit has placed the cameras from their matched
-    // features: a pair that the search cannot tell is taken where the fit
-    // puts it, the search held within the fit's reach of that place.
+    // features: a pair that the search cannot tell, or whose place
+    // contradicts the fit's, is taken where the fit puts it, the search held
+    // within the fit's reach of that place. Pairs that agree with the fit,
+    // or score well and lie near its place, keep the search's own place.
     const auto placeByFit = [&](bool fullCircle, bool warpedForTilt) {
         const size_t n = p.images.size();
         const size_t views = fullCircle ? n - 1 : n;
@@ -462,12 +464,20 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
             if (!(overlap - reach > 0.0) || !(overlap + reach < std::min(left->width, right->width)))
                 continue;
             if (miss > reach) {
-                if (findPairOverlapWithin(left, right, int32_t(std::floor(overlap - reach)),
-                                          int32_t(std::ceil(overlap + reach))) != 1)
+                // A search that does not land within the reach keeps the
+                // pair as it was, to be judged by its own score.
+                const int32_t width = right->overlapWidth, offset = right->offsetY;
+                const double contrast = right->overlapContrast;
+                const bool found = findPairOverlapWithin(left, right, int32_t(std::floor(overlap - reach)),
+                                                         int32_t(std::ceil(overlap + reach))) == 1;
+                if (!found || std::abs(double(left->width - right->overlapWidth) - step) > reach) {
+                    right->overlapWidth = width;
+                    right->offsetY = offset;
+                    right->overlapContrast = contrast;
+                    right->overlapFound = true;
                     continue;
+                }
                 moved = true;
-                if (std::abs(double(left->width - right->overlapWidth) - step) > reach)
-                    continue;
             }
             confirmed[i] = 1;
         }
