@@ -603,7 +603,8 @@ TEST_F(SingleRowScene, TiltedRowStripIsAsFaithfulAsTheMultiRowStitch)
 // are now measured finely on the overlap's flat area and shared round the
 // closed ring, each overlap is blended with both views at one exposure,
 // and the vignetting is fitted where the views are flat: the sky keeps one
-// level as the multi-row stitch's does (2.2 levels).
+// level as the multi-row stitch's does (1.5 levels, the steps measured on
+// the flat area's brightest wide band, the sky).
 TEST_F(SingleRowScene, TiltedRingOfWanderingExposuresKeepsItsSkyAtOneLevel)
 {
     const Lens lens{60.0, 0.0, 0.35};
