@@ -621,7 +621,9 @@ TEST_F(SingleRowScene, TiltedRingOfWanderingExposuresKeepsItsSkyAtOneLevel)
     stripPsnr(strip, outputFocal(*p), r.fullCircle, 6, &horizon);
     const double bands = skyBands(strip, 6, horizon - 4);
     std::printf("wandering exposures: the sky's brightness varies by %.2f levels across the strip\n", bands);
-    EXPECT_LT(bands, korvane::test::kSanitized ? 5.0 : 4.0);
+    // The release run's 320-pixel views hold 1.5 levels; steps measured on
+    // the sky and the flat ground together leave 2.2.
+    EXPECT_LT(bands, korvane::test::kSanitized ? 5.0 : 2.0);
 }
 
 // The strip's own model places each view by a horizontal and a vertical
