@@ -603,7 +603,8 @@ TEST_F(SingleRowScene, TiltedRowStripIsAsFaithfulAsTheMultiRowStitch)
 // are now measured finely on the overlap's flat area and shared round the
 // closed ring, each overlap is blended with both views at one exposure,
 // and the vignetting is fitted where the views are flat: the sky keeps one
-// level as the multi-row stitch's does (2.2 levels).
+// level as the multi-row stitch's does (1.5 levels, the steps measured on
+// the flat area's brightest wide band, the sky).
 TEST_F(SingleRowScene, TiltedRingOfWanderingExposuresKeepsItsSkyAtOneLevel)
 {
     const Lens lens{60.0, 0.0, 0.35};
@@ -620,7 +621,9 @@ TEST_F(SingleRowScene, TiltedRingOfWanderingExposuresKeepsItsSkyAtOneLevel)
     stripPsnr(strip, outputFocal(*p), r.fullCircle, 6, &horizon);
     const double bands = skyBands(strip, 6, horizon - 4);
     std::printf("wandering exposures: the sky's brightness varies by %.2f levels across the strip\n", bands);
-    EXPECT_LT(bands, korvane::test::kSanitized ? 5.0 : 4.0);
+    // The release run's 320-pixel views hold 1.5 levels; steps measured on
+    // the sky and the flat ground together leave 2.2.
+    EXPECT_LT(bands, korvane::test::kSanitized ? 5.0 : 2.0);
 }
 
 // A view turned about its optical axis (a tripod head not quite level, the
