@@ -12,6 +12,7 @@
 #include "io/ProjectReaderSteps.h"
 #include "panorama/FieldOfView.h"
 #include "panorama/PanoramaSingleRow.h"
+#include "panorama/StripRoll.h"
 #include "registration/SingleRowExposure.h"
 #include "render/ViewGeometry.h"
 
@@ -394,7 +395,14 @@ int SingleRowBody::readImageGeometry(bool importBranch)
             r.get(g.shiftY);
             r.get(g.logScale);
             r.get(g.spareValue2);
-            r.get(g.spareValue3);
+            // The last spare value holds the view's strip roll; files from
+            // before it hold 0 there, which is no roll.
+            double roll = 0.0;
+            r.get(roll);
+            if (r.good() && (!std::isfinite(roll) || std::abs(roll) > singlerow::kMaximumStripRoll))
+                return kProjectFaulty;
+            if (image->workImage)
+                image->workImage->roll = roll;
         }
         if (v >= 32) {
             r.get(image->optimizeFlags);

@@ -164,7 +164,10 @@ bool writeImageEntries(std::ostream& out, const std::wstring& projectPath, const
     return true;
 }
 
-void writeImageGeometry(std::ostream& out, const InputImage& image)
+// `lastSpare` fills the record's last spare value. A single row keeps each
+// view's strip roll there: programs before it read the value and leave it
+// unused, and their files hold 0 there, which is no roll.
+void writeImageGeometry(std::ostream& out, const InputImage& image, double lastSpare)
 {
     const CameraGeometry& g = image.geometry;
     const KvRegistration::ImageDistortion* d = g.distortion.get();
@@ -175,7 +178,7 @@ void writeImageGeometry(std::ostream& out, const InputImage& image)
         writeProjectValue(out, d->lensKind);
     }
     const double geometry[8] = {g.tiltY,  g.tiltX,    g.spareValue1, g.shiftX,
-                                g.shiftY, g.logScale, g.spareValue2, g.spareValue3};
+                                g.shiftY, g.logScale, g.spareValue2, lastSpare};
     writeDoubles(out, geometry, 8);
     writeProjectValue(out, static_cast<int32_t>(image.optimizeFlags));
     writeProjectValue(out, static_cast<int32_t>(image.extraFlags));
@@ -340,7 +343,7 @@ bool writeSingleRowBody(std::ostream& out, const std::wstring& path, ProjectDocu
         writeProjectValue(out, placement.y);
     }
     for (int32_t i = 0; i < allImages; ++i)
-        writeImageGeometry(out, *images[i]);
+        writeImageGeometry(out, *images[i], images[i]->workImage->roll);
     writeExposureOptions(out, o);
     for (int32_t i = 0; i < allImages; ++i)
         images[i]->geometry.writeExposure(out);
@@ -451,7 +454,7 @@ bool writeMultiRowBody(std::ostream& out, const std::wstring& path, ProjectDocum
         const CameraGeometry& g = images[i]->geometry;
         for (double v : {g.fieldOfView, g.yaw, g.pitch, g.roll})
             writeProjectValue(out, v);
-        writeImageGeometry(out, *images[i]);
+        writeImageGeometry(out, *images[i], g.spareValue3);
     }
     const ImagePairsList* pairs = multiRow ? &multiRow->imageMatch.pairs : nullptr;
     int32_t pairCount = 0;

@@ -75,7 +75,9 @@ public:
     // The blend itself, of the pixels as they stand.
     bool blendInOneExposure();
     // Fills both strip histograms from the positions where neither strip is
-    // empty.
+    // empty: the flat ones alone where they are a tenth of them or more, and
+    // of those the brightest wide band of levels where it is a twentieth
+    // (the exposures are matched by these histograms).
     bool measureStrips(const PanoImage& leftWarped, const PanoImage& rightWarped);
 
     // ---- Tile editing.
@@ -106,6 +108,10 @@ public:
     std::unique_ptr<PanoImage> savedStrip;
     ImageHistogram leftStripHistogram;
     ImageHistogram rightStripHistogram;
+    // The positions the two strips share, whether the strip histograms
+    // count them all or their flat ones alone: the overlap's size, which
+    // decides whether the overlap may tell the exposures at all.
+    uint64_t stripSharedPixels = 0;
     bool multiBand = true;
     // How much of the images' own exposures the render applies (the
     // options' per-image strength, 0 without per-image exposures): the

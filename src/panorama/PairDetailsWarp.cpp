@@ -36,6 +36,15 @@ constexpr double kExposureBlendStep = 0.01;
 // The flat positions stand for the overlap when they are at least this
 // share of it (one in ten).
 constexpr uint64_t kFlatShare = 10;
+// The levels on either side of a flat band's middle that count with it: a
+// sky's gradient across the overlap and its noise, short of the levels of
+// flat ground beside it.
+constexpr int32_t kBandSpread = 12;
+// A band holds at least a third as many flat positions as the fullest one.
+constexpr uint64_t kBandShareOfFullest = 3;
+// A channel at this level or above may be clipped: a flat white (a sky
+// burnt out in the brighter view) shows no exposure step at all.
+constexpr int32_t kClippedLevel = 250;
 
 bool isEmptyPixel(const uint8_t* p, bool sixteen)
 {
@@ -217,7 +226,7 @@ bool PairDetails::blendOverlap()
     // (no highlight clips) and taken back to its own afterwards.
     double ratio = 1.0;
     if (exposureStrength > 0.0 && right) {
-        const OverlapHistogramPair pair{leftStripHistogram, rightStripHistogram};
+        const OverlapHistogramPair pair{leftStripHistogram, rightStripHistogram, stripSharedPixels};
         const double measured = overlapExposureRatio(pair, int64_t(right->width) * right->height / 20);
         if (measured > 0.0)
             ratio = exposureStrength * measured + 1.0 - exposureStrength;
@@ -297,12 +306,15 @@ bool PairDetails::measureStrips(const PanoImage& a, const PanoImage& b)
         return true;
     };
     // Flat where no channel of either strip steps to its right or lower
-    // neighbour by more than kFlatStep levels.
+    // neighbour by more than kFlatStep levels, nor reaches white.
     const auto flat = [&](int32_t x, int32_t y) {
         for (int k = 0; k < 2; ++k) {
             int32_t c[3], n[3];
             if (!levels(k, x, y, c))
                 return false;
+            for (int ch = 0; ch < 3; ++ch)
+                if (c[ch] >= kClippedLevel)
+                    return false;
             for (const auto& [nx, ny] : {std::pair{x + 1, y}, std::pair{x, y + 1}}) {
                 if (nx >= w || ny >= h || !levels(k, nx, ny, n))
                     return false;
@@ -313,9 +325,18 @@ bool PairDetails::measureStrips(const PanoImage& a, const PanoImage& b)
         }
         return true;
     };
-    // All shared positions, and the flat ones alone.
+    // All shared positions, the flat ones alone, and of those the ones
+    // about one level of the flat area (its band).
     ImageHistogram all[2] = {ImageHistogram(nullptr), ImageHistogram(nullptr)};
     ImageHistogram level[2] = {ImageHistogram(nullptr), ImageHistogram(nullptr)};
+    ImageHistogram band[2] = {ImageHistogram(nullptr), ImageHistogram(nullptr)};
+    const auto grey = [](const int32_t (&c)[3]) { return (c[0] + c[1] + c[2]) / 3; };
+    const auto count = [&grey](ImageHistogram& out, const int32_t (&c)[3]) {
+        ++out.red.counts[c[0]];
+        ++out.green.counts[c[1]];
+        ++out.blue.counts[c[2]];
+        ++out.grey.counts[grey(c)];
+    };
     uint64_t counted = 0, flatCounted = 0;
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) {
@@ -323,30 +344,63 @@ bool PairDetails::measureStrips(const PanoImage& a, const PanoImage& b)
             if (!levels(0, x, y, c[0]) || !levels(1, x, y, c[1]))
                 continue;
             const bool isFlat = flat(x, y);
-            for (int k = 0; k < 2; ++k)
-                for (ImageHistogram* out : {&all[k], isFlat ? &level[k] : nullptr}) {
-                    if (!out)
-                        continue;
-                    ++out->red.counts[c[k][0]];
-                    ++out->green.counts[c[k][1]];
-                    ++out->blue.counts[c[k][2]];
-                    ++out->grey.counts[(c[k][0] + c[k][1] + c[k][2]) / 3];
-                }
+            for (int k = 0; k < 2; ++k) {
+                count(all[k], c[k]);
+                if (isFlat)
+                    count(level[k], c[k]);
+            }
             ++counted;
             flatCounted += isFlat ? 1 : 0;
         }
+    // The band: of the windows of levels (by the left strip's grey) that
+    // hold more flat positions than their neighbours, the brightest that
+    // holds at least a third as many as the fullest window; a sky over
+    // flat ground, when the overlap shows both.
+    uint64_t window[256] = {};
+    uint64_t fullest = 0;
+    for (int32_t v = 0; v < 256; ++v) {
+        for (int32_t u = std::max(v - kBandSpread, 0); u <= std::min(v + kBandSpread, 255); ++u)
+            window[v] += level[0].grey.counts[u];
+        fullest = std::max(fullest, window[v]);
+    }
+    int32_t middle = -1;
+    for (int32_t v = 255; v >= 0 && middle < 0; --v)
+        if (window[v] > 0 && window[v] * kBandShareOfFullest >= fullest && (v == 0 || window[v] >= window[v - 1]) &&
+            (v == 255 || window[v] >= window[v + 1]))
+            middle = v;
+    uint64_t bandCounted = 0;
+    if (middle >= 0)
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                int32_t c[2][3];
+                if (!levels(0, x, y, c[0]) || !levels(1, x, y, c[1]) ||
+                    std::abs(grey(c[0]) - middle) > kBandSpread || !flat(x, y))
+                    continue;
+                for (int k = 0; k < 2; ++k)
+                    count(band[k], c[k]);
+                ++bandCounted;
+            }
     // The exposures of neighbours are matched by these histograms' means.
     // Where the overlap holds enough flat area (a sky, a wall), only that
     // counts: a texture's detail, resampled on each view's own grid and
     // mixed with levels far from the flat area's, pulls the ratio that makes
     // the means agree away from the one that makes the sky meet, and the
-    // sky stepped from view to view.
+    // sky stepped from view to view. Of the flat area, its band counts
+    // alone where it is a twentieth of the overlap or more: the response
+    // curve the ratio is taken on is the camera's only roughly, so that the
+    // ratio that makes a sky meet differs from the one of flat ground at
+    // three quarters of its level by a few per cent, and a ratio of both
+    // would leave the sky two to four levels apart from view to view.
     const bool useFlat = flatCounted * kFlatShare >= counted && flatCounted > 0;
+    const bool useBand = useFlat && bandCounted * kFlatShare * 2 >= counted && bandCounted > 0;
+    const ImageHistogram* chosen = useBand ? band : (useFlat ? level : all);
+    const uint64_t chosenCount = useBand ? bandCounted : (useFlat ? flatCounted : counted);
     for (int k = 0; k < 2; ++k) {
-        *histograms[k] = useFlat ? level[k] : all[k];
-        histograms[k]->pixelCount = std::max<uint64_t>(useFlat ? flatCounted : counted, 1);
+        *histograms[k] = chosen[k];
+        histograms[k]->pixelCount = std::max<uint64_t>(chosenCount, 1);
         histograms[k]->computeStatistics();
     }
+    stripSharedPixels = counted;
     return true;
 }
 

@@ -194,6 +194,7 @@ bool PanoramaSingleRow::matchExposures()
         }
         overlaps[i].left = pairs[i]->leftStripHistogram;
         overlaps[i].right = pairs[i]->rightStripHistogram;
+        overlaps[i].sharedPixels = pairs[i]->stripSharedPixels;
         overlapList.push_back(&overlaps[i]);
     }
     matchNeighbourExposures(settings, images, overlapList);

@@ -276,6 +276,7 @@ bool GlobalAlign::focal_correction(PanoImage* image, PanoramaOptions* config, do
     m.projection.reset();
     initStandardMapping(m, image->width, image->height, filmWidth, filmHeight, focal, horizonOf(*config), k,
                         distortion, config->layout.spherical != 0);
+    setRoll(m, image->roll);
     initFalloff(m, exposure, image->width, image->height, strength * 100.0, shape, image->bytesPerPixel == 8);
     return warpInPlace(*image, m, trackOutline, false, report, progress, false);
 }

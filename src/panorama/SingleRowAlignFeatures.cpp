@@ -24,6 +24,7 @@
 #include "panorama/InputImage.h"
 #include "panorama/RegistrationConfig.h"
 #include "panorama/SingleRowAlign.h"
+#include "panorama/StripRoll.h"
 #include "registration/ImageDistortion.h"
 #include "registration/PhotometricFit.h"
 #include "render/ImageOverlap.h"
@@ -467,6 +468,7 @@ bool SingleRowAlign::fitFeatures(InputImages& images, int32_t first, int32_t las
             image->geometry.yaw = image->geometry.pitch = image->geometry.roll = 0.0;
         return false;
     }
+    assignStripRolls(images, size_t(std::max(first, 0)), size_t(std::max(last, 0)), o.layout.fullCircle != 0);
     InputImage* source = selection[0];
     for (InputImage* image : images) {
         if (image == source)

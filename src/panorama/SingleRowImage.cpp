@@ -25,6 +25,7 @@ void SingleRowImage::reset()
     warped = overlapBlended = overlapFound = false;
     overlapContrast = 0.0;
     warpedFromWidth = 0;
+    roll = 0.0;
     for (int c = 0; c < 4; ++c)
         outline[c][0] = outline[c][1] = savedOutline[c][0] = savedOutline[c][1] = 0.0;
     cutLeft = cutRight = 0;
@@ -46,6 +47,7 @@ void SingleRowImage::copyStateFrom(const SingleRowImage& other)
     overlapFound = other.overlapFound;
     overlapContrast = other.overlapContrast;
     warpedFromWidth = other.warpedFromWidth;
+    roll = other.roll;
     std::copy(&other.outline[0][0], &other.outline[0][0] + 8, &outline[0][0]);
     std::copy(&other.savedOutline[0][0], &other.savedOutline[0][0] + 8, &savedOutline[0][0]);
     cutLeft = other.cutLeft;

@@ -69,6 +69,10 @@ public:
     double overlapContrast = 0.0;
     // The width of the picture the strip was warped from; 0 when not known.
     int32_t warpedFromWidth = 0;
+    // Degrees the view is turned about its optical axis against the row's
+    // axis (positive: its right edge higher), which every warp into the
+    // strip turns back; 0 where no fit of the cameras told it.
+    double roll = 0.0;
     // The outline inside the image's own pixels (TL, TR, BR, BL as x, y), and
     // as it was before the overlaps were cut.
     double outline[4][2] = {};

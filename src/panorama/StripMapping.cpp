@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "color/HsvConversion.h"
 #include "color/OutputDither.h"
@@ -119,6 +120,7 @@ void initStandardMapping(StripMapping& m, int32_t W, int32_t H, int32_t filmWidt
                          const KvRegistration::ImageDistortion* distortion, bool spherical)
 {
     m.legacy = false;
+    setRoll(m, 0.0);
     m.spherical = spherical;
     m.distortion = distortion;
     m.filmA = std::max(filmWidth, 1);
@@ -161,6 +163,7 @@ void initLegacyMapping(StripMapping& m, int32_t W, int32_t H, int32_t filmWidth,
                        bool spherical)
 {
     m.legacy = true;
+    setRoll(m, 0.0);
     m.spherical = spherical;
     m.distortion = distortion;
     m.filmHeight = filmHeight;
@@ -183,6 +186,14 @@ void initLegacyMapping(StripMapping& m, int32_t W, int32_t H, int32_t filmWidth,
         return W / 2.0 + u;
     });
     setBarrelNorm(m, H);
+}
+
+void setRoll(StripMapping& m, double degrees)
+{
+    const double r = std::isfinite(degrees) ? degrees * (std::numbers::pi / 180.0) : 0.0;
+    m.rolled = r != 0.0 && !m.legacy;
+    m.rollCos = m.rolled ? std::cos(r) : 1.0;
+    m.rollSin = m.rolled ? std::sin(r) : 0.0;
 }
 
 void initFalloff(StripMapping& m, const KvRegistration::ExposureCorrection* exposure, int32_t W, int32_t H,
@@ -270,6 +281,14 @@ void mapPoint(const StripMapping& m, double x, double y, double& sx, double& sy)
     }
     const double d = m.tiltTan * py + f;
     double qy = d == 0.0 ? 0.0 : (f * py - m.tiltTan * m.focalSquared) / d;
+    if (m.rolled) {
+        // The rolled camera's image axes are those of the square camera
+        // turned by the roll: the point lies turned back against them.
+        const double rx = px * m.rollCos - qy * m.rollSin;
+        const double ry = px * m.rollSin + qy * m.rollCos;
+        px = rx;
+        qy = ry;
+    }
     if (m.distortion) {
         // The inverse also writes the normalised radius into a third entry.
         double point[3] = {px, qy, 0.0};

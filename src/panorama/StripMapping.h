@@ -55,6 +55,12 @@ struct StripMapping {
     bool barrel = false;
     bool spherical = false;
     bool tilted = false;
+    // The view's turn about its optical axis (standard model only): the
+    // point the model finds for a camera square to the row's axis is turned
+    // about the image's centre by it before the lens is applied.
+    bool rolled = false;
+    double rollCos = 1.0;
+    double rollSin = 0.0;
     tProjectionParams projection;
     uint8_t curve8[256] = {};
     std::vector<uint16_t> curve16; // 65536 entries once built
@@ -80,6 +86,11 @@ void initLegacyMapping(StripMapping& m, int32_t W, int32_t H, int32_t filmWidth,
                        bool spherical);
 void initFalloff(StripMapping& m, const KvRegistration::ExposureCorrection* exposure, int32_t W, int32_t H,
                  double strength, double shape, bool sixteenBit);
+// Turns the view by `degrees` about its optical axis (positive: the image's
+// right edge lies higher in the scene than the camera square to the row's
+// axis would hold it). 0 leaves the model as set up; the legacy model keeps
+// no roll. The strip's column range stays the one found along the horizon.
+void setRoll(StripMapping& m, double degrees);
 
 // Strip pixel (x, y) to the source point (sx, sy). Points outside the source
 // come back as they are; the sampler treats them as empty.

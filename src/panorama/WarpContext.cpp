@@ -108,6 +108,8 @@ WarpJob* WarpContext::prepareImage(int32_t index, int32_t mode)
                 input->geometry.distortion.get(), options.layout.spherical != 0,
                 falloff ? options.correctionValue1 * 100.0 : 0.0, options.correctionValue2,
                 work->bytesPerPixel == 8, input->geometry.correction());
+    // Turned as the alignment's warp turned the work image.
+    setRoll(*mapping, work->roll);
 
     auto& pairs = panorama->pairs;
     if (index > 0 && size_t(index) - 1 < pairs.size())

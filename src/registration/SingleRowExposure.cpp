@@ -336,7 +336,13 @@ double matchingRatio(const HistogramChannel& right, uint64_t pixelCount, double 
 double overlapExposureRatio(const OverlapHistogramPair& pair, int64_t needed)
 {
     ensureResponseCurves();
-    if (static_cast<int64_t>(pair.right.pixelCount) < needed || pair.left.pixelCount == 0 ||
+    // The bound is the overlap's: a histogram of its flat positions alone
+    // counts a share of it, which says nothing about whether the two views
+    // overlap enough to be compared (a wide overlap of mostly textured
+    // ground and a band of sky would otherwise tell nothing, and the
+    // exposures would start again at 1 from that view on).
+    const uint64_t shared = pair.sharedPixels > 0 ? pair.sharedPixels : pair.right.pixelCount;
+    if ((needed > 0 && shared < static_cast<uint64_t>(needed)) || pair.left.pixelCount == 0 ||
         pair.right.pixelCount == 0)
         return 0.0;
     const double target = histogramMean(pair.left.grey.counts, pair.left.pixelCount);

@@ -91,10 +91,14 @@ double globalLinearize(double x);
 double globalResponse(double y);
 
 // The overlap histograms of two neighbouring images over their common area:
-// the left image's, then the right image's.
+// the left image's, then the right image's. They may count a part of the
+// overlap alone (its flat positions); sharedPixels is then the whole
+// overlap's size, to which the size bound applies (0: the right
+// histogram's pixel count).
 struct OverlapHistogramPair {
     ImageHistogram left;
     ImageHistogram right;
+    uint64_t sharedPixels = 0;
 };
 
 // The functions below work on the single-row state of each image's work
@@ -113,15 +117,17 @@ void buildExposureTable8(InputImage& image);
 void exposureLUT8Global(uint8_t out[256], double factor);
 // How much brighter the right image shows the overlap than the left one:
 // the ratio of their linear values on the panorama-wide curves that makes
-// the means of the pair's histograms agree (1/4 .. 4); 0 when the right
-// histogram holds fewer than `needed` pixels or the left one none.
+// the means of the pair's histograms agree (1/4 .. 4); 0 when the overlap
+// (sharedPixels, else the right histogram's count) is under `needed`
+// pixels or either histogram holds none.
 double overlapExposureRatio(const OverlapHistogramPair& pair, int64_t needed);
 // A re-exposure table of 65,536 entries by `factor` on the panorama-wide
 // curves (linear values multiplied by it, clipped at white).
 void exposureLUT16Global(uint16_t* out, double factor);
 // Matches each image's exposure to its left neighbour's by the brightness
 // of their overlap, in row order; a pair whose overlap is under a twentieth
-// of the right image changes nothing. pairs[k] joins images k and k + 1
+// of the right image changes nothing (the overlap's size, however few of
+// its positions the histograms count). pairs[k] joins images k and k + 1
 // (null entries are skipped); always true.
 bool matchNeighbourExposures(const ExposureSettings& settings, const std::vector<InputImage*>& images,
                              const std::vector<const OverlapHistogramPair*>& pairs);

@@ -215,7 +215,10 @@ void buildTable()
     gate("geometry values", false, 29, 2, none, [](ProjectLoad& f) { EXPECT_EQ(image(f, 0).geometry.tiltY, 0.0); },
          [](ProjectLoad& f) {
              EXPECT_EQ(image(f, 0).geometry.tiltY, 1.0);
-             EXPECT_EQ(image(f, 1).geometry.spareValue3, 8.0);
+             // A single row keeps its view's strip roll in the last value.
+             ASSERT_NE(image(f, 1).workImage, nullptr);
+             EXPECT_EQ(image(f, 1).workImage->roll, 8.0);
+             EXPECT_EQ(image(f, 1).geometry.spareValue3, 0.0);
          });
     gate("geotag", false, 30, 0, none,
          [](ProjectLoad& f) { EXPECT_EQ(f.document->metadata.geotag.toBlock(), vdr::GeoLocation().toBlock()); },

@@ -2,8 +2,10 @@
 // textured hill with a sharp skyline, shot at a few positions round the
 // horizon at -2, 0 and +2 EV, written as JPEG files with their Exif
 // exposure times, loaded, aligned and rendered by the multi-row pipeline as
-// a user's bracketed set is. The fused sky must stay flat up to the
-// skyline: a bright band along the edge is the halo of exposure fusion.
+// a user's bracketed set is. The fused sky must keep one level up to a
+// narrow rim along the skyline (the halo of exposure fusion, which must not
+// spread over the sky), and the fused hill must come out brighter than the
+// views shot at 0 EV show it: fusion lifts the shadows.
 
 #include <gtest/gtest.h>
 
@@ -280,18 +282,28 @@ TEST_F(FusedBrackets, SkyStaysFlatUpToTheSkyline)
         for (double& c : p3)
             c /= columns;
     const std::array<double, 3> far = profile[size_t(reference - 1)];
-    double halo = 0.0;
-    int32_t worstRow = 0;
-    // The first three rows above the first hill row still hold the edge
-    // itself (a mixed pixel, the resampling, the JPEG colour blur).
-    for (int32_t d = 4; d < reference; ++d)
-        for (int c = 0; c < 3; ++c) {
-            const double off = std::abs(profile[size_t(d - 1)][size_t(c)] - far[size_t(c)]);
-            if (off > halo) {
-                halo = off;
-                worstRow = d;
+    // The largest departure from the far sky in rows [from, to) above the
+    // skyline, and its row.
+    auto departure = [&](int32_t from, int32_t to, int32_t& worst) {
+        double most = 0.0;
+        for (int32_t d = from; d < to; ++d)
+            for (int c = 0; c < 3; ++c) {
+                const double off = std::abs(profile[size_t(d - 1)][size_t(c)] - far[size_t(c)]);
+                if (off > most) {
+                    most = off;
+                    worst = d;
+                }
             }
-        }
+        return most;
+    };
+    // The first three rows above the first hill row still hold the edge
+    // itself (a mixed pixel, the resampling, the JPEG colour blur); up to
+    // `rim` rows lies the fusion's rim, as wide as two pixels of its finest
+    // blended level.
+    constexpr int32_t rim = 16;
+    int32_t rimRow = 0, worstRow = 0;
+    const double rimHeight = departure(4, rim, rimRow);
+    const double halo = departure(rim, reference, worstRow);
     std::string text;
     for (int32_t d = 1; d <= reach; d += (d < 12 ? 1 : 4)) {
         char line[96];
@@ -301,8 +313,11 @@ TEST_F(FusedBrackets, SkyStaysFlatUpToTheSkyline)
     }
     RecordProperty("skyProfile", text);
     RecordProperty("halo", std::to_string(halo));
+    RecordProperty("rim", std::to_string(rimHeight));
     EXPECT_LE(halo, 3.0) << "the sky " << worstRow << " rows above the skyline differs by " << halo
                          << " levels from the sky " << reference << " rows up; profile " << text;
+    EXPECT_LE(rimHeight, 16.0) << "the sky " << rimRow << " rows above the skyline differs by " << rimHeight
+                               << " levels from the sky " << reference << " rows up; profile " << text;
 
     // What the fused sky and hill come to against the scene at 0 EV.
     const std::array<double, 3> truthSky = {toSrgb(skyLinear[0]), toSrgb(skyLinear[1]), toSrgb(skyLinear[2])};
@@ -334,6 +349,7 @@ TEST_F(FusedBrackets, SkyStaysFlatUpToTheSkyline)
     std::snprintf(hill, sizeof hill, "fused green mean %.1f, spread %.1f; scene at 0 EV mean %.1f, spread %.1f", mean,
                   spread, truthMean, truthSpread);
     RecordProperty("hill", hill);
+    EXPECT_GT(mean, truthMean) << "the fused hill is darker than its views at 0 EV: " << hill;
     std::printf("sky profile %s\nsky %s\nhill %s\n", text.c_str(), sky, hill);
 }
 

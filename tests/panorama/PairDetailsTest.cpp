@@ -15,6 +15,7 @@
 #include "image/PixelTypes.h"
 #include "panorama/PairDetails.h"
 #include "panorama/PanoramaSingleRow.h"
+#include "registration/SingleRowExposure.h"
 
 namespace {
 
@@ -386,6 +387,73 @@ TEST(PairDetailsSearch, AFailedCropEndsTheSearchKeepingTheTilesFound)
         EXPECT_EQ(failure.obtained(), failure.released());
         for (const DetailTile& t : p.pair->tiles)
             EXPECT_TRUE(t.x0 >= 0 && t.x1 <= 96 && t.y0 >= 0 && t.y1 <= 120);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The right view shows the overlap brighter than the left one (its linear
+// values by 1 / 0.7): a band of flat sky over ground of sharp detail. The
+// flat positions are over a tenth of the overlap, so they alone tell the
+// exposures, and fewer than a twentieth of the right view, though the
+// overlap as a whole is more. Such an overlap is blended at one exposure
+// (the right view's part taken to the left one's and back), so that the
+// right view keeps its brightness across the blend; an overlap under a
+// twentieth of the view tells nothing and is blended as shot.
+TEST(PairDetailsBlend, AnOverlapOfLittleFlatAreaIsBlendedAtOneExposure)
+{
+    const struct {
+        int32_t ow;
+        bool measured;
+    } cases[] = {{60, true}, {8, false}};
+    uint8_t brighter[256];
+    vdr::exposureLUT8Global(brighter, 0.7);
+    constexpr int32_t kSkyRows = 14;
+    const auto scene = [](int x, int y) { return y < kSkyRows ? 120.0 : 60.0 + 60.0 * ((x + y) % 2); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "overlap of " << c.ow << " columns");
+        auto left = image(200, 100, scene);
+        auto right = image(200, 100, [&](int x, int y) { return double(brighter[int(scene(x, y))]); });
+        right->overlapWidth = c.ow;
+        PairDetails pair(left.get(), right.get(), false, 0, 1);
+        pair.exposureStrength = 1.0;
+        ASSERT_TRUE(pair.applyDetails());
+        const int32_t x = c.ow / 2, y = kSkyRows / 2;
+        const int32_t a = channel(*left, 200 - c.ow + x, y);
+        const int32_t b = channel(*right, x, y);
+        if (c.measured) {
+            EXPECT_NEAR(a, 120, 1);
+            EXPECT_NEAR(b, brighter[120], 1);
+        } else {
+            EXPECT_EQ(a, b);
+        }
+    }
+}
+
+// A flat sky over wide flat ground, the right view brighter by 15 % in its
+// pixel values, as a camera whose curve is not the one the exposures are
+// matched on shows a step of exposure: no one ratio on that curve makes
+// both the sky and the ground meet. The overlap's exposures are measured on
+// its brightest wide flat band, the sky, so that the sky keeps each view's
+// level across the blend (a ratio of sky and ground together would leave
+// it two levels above the left view's and three below the right view's).
+TEST(PairDetailsBlend, TheSkyOverFlatGroundTellsTheExposureStep)
+{
+    constexpr int32_t kSkyRows = 30;
+    const auto scene = [](int, int y) { return y < kSkyRows ? 200.0 : 100.0; };
+    auto left = image(200, 100, scene);
+    auto right = image(200, 100, [&](int x, int y) { return std::round(scene(x, y) * 1.15); });
+    right->overlapWidth = 60;
+    PairDetails pair(left.get(), right.get(), false, 0, 1);
+    pair.exposureStrength = 1.0;
+    ASSERT_TRUE(pair.applyDetails());
+    EXPECT_NEAR(pair.leftStripHistogram.grey.mean, 200.0, 1.0);
+    EXPECT_NEAR(pair.rightStripHistogram.grey.mean, 230.0, 1.0);
+    for (int32_t x : {10, 30, 50}) {
+        EXPECT_NEAR(channel(*left, 140 + x, kSkyRows / 2), 200, 1) << x;
+        EXPECT_NEAR(channel(*right, x, kSkyRows / 2), 230, 1) << x;
     }
 }
 

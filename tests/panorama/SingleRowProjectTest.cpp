@@ -42,12 +42,15 @@ using vdr::singlerow::PanoramaSingleRow;
 constexpr int32_t viewW = korvane::test::kSanitized ? 360 : 600, viewH = viewW * 2 / 3;
 constexpr double viewFov = 62.0;
 
-// Three views 40 degrees apart of a textured sphere, as JPEG files.
+// Three views 40 degrees apart of a textured sphere, as JPEG files; the
+// middle one rolled against the others, as a tripod head not quite level
+// turns it.
 std::vector<std::wstring> writeViews(const std::wstring& folder)
 {
+    const double rolls[3] = {0.0, 0.6, -0.4};
     std::vector<korvane::test::PinholeView> row;
     for (int k = 0; k < 3; ++k)
-        row.push_back({k * 40.0, 0.2 * k, 0.0, viewFov});
+        row.push_back({k * 40.0, 0.2 * k, rolls[k], viewFov});
     return korvane::test::writeSphereJpegViews(row, viewW, viewH, 5, folder);
 }
 
@@ -80,13 +83,17 @@ protected:
         return doc;
     }
 
-    // The views loaded and stitched to stage 10.
+    // The views loaded and stitched to stage 10. Their fit tells each
+    // view's roll against the row's axis, which the warps turn back and a
+    // project keeps.
     std::unique_ptr<vdr::ProjectDocument> stitched()
     {
         auto doc = loadedViews();
         auto& p = dynamic_cast<PanoramaSingleRow&>(*doc->panorama);
         p.sixteenBit = p.countUsableImages() > 0;
         EXPECT_TRUE(p.stitch(false, false, nullptr, nullptr, true));
+        for (size_t i = 0; i < p.images.size(); ++i)
+            EXPECT_GT(std::abs(p.images[i]->workImage->roll), 0.1) << i;
         doc->options.layout.layoutValid = 1;
         return doc;
     }
@@ -165,8 +172,10 @@ TEST_F(SingleRowProject, EverySaveLevelLoadsBackWithItsPairData)
         EXPECT_EQ(loaded.options.layout.layoutValid, c.level >= 1 ? 1 : 0);
         ASSERT_EQ(back.images.size(), p.images.size());
         ASSERT_EQ(back.pairs.size(), p.pairs.size());
-        for (size_t i = 0; i < p.images.size() && stitch; ++i)
+        for (size_t i = 0; i < p.images.size() && stitch; ++i) {
             EXPECT_EQ(back.images[i]->workImage->overlapWidth, p.images[i]->workImage->overlapWidth) << i;
+            EXPECT_EQ(back.images[i]->workImage->roll, p.images[i]->workImage->roll) << i;
+        }
         for (size_t i = 0; i < p.pairs.size(); ++i) {
             ASSERT_EQ(back.pairs[i]->tiles.size(), p.pairs[i]->tiles.size()) << i;
             for (size_t k = 0; k < p.pairs[i]->tiles.size(); ++k)
@@ -184,6 +193,41 @@ TEST_F(SingleRowProject, EverySaveLevelLoadsBackWithItsPairData)
         const std::string b = korvane::test::withoutThumbnail(fileBytes(second));
         EXPECT_TRUE(a == b) << "the loaded row saves differently from byte "
                             << korvane::test::firstDifference(a, b) << " of " << a.size();
+    }
+}
+
+// A view's roll is stored in the image record's last spare value, which
+// files from before it hold 0 in: a value no warp can take (not a number,
+// or a turn beyond any tripod's) is a damaged file, and the load refuses it.
+TEST_F(SingleRowProject, DamagedRollIsRefused)
+{
+    // A roll of its own, whose bytes the file holds once; the stored stitch
+    // takes it as it is.
+    const double marked = 0.3713579;
+    auto doc = stitched();
+    doc->panorama->images[1]->workImage->roll = marked;
+    const std::wstring path = folder + L"rolled.krv";
+    ASSERT_TRUE(vdr::saveProject(path, doc.get()));
+    const std::string bytes = fileBytes(path);
+    const std::string mark(reinterpret_cast<const char*>(&marked), sizeof marked);
+    const size_t at = bytes.find(mark);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(bytes.find(mark, at + 1), std::string::npos);
+    {
+        vdr::ProjectDocument loaded(L"loaded", 1, 0, nullptr);
+        int level = -1;
+        ASSERT_EQ(vdr::loadProject(path, &loaded, level, nullptr, {}, true), 0);
+        EXPECT_EQ(loaded.panorama->images[1]->workImage->roll, marked);
+    }
+    for (const double damaged : {std::nan(""), 46.0, -90.0}) {
+        SCOPED_TRACE(damaged);
+        std::string changed = bytes;
+        changed.replace(at, sizeof damaged, reinterpret_cast<const char*>(&damaged), sizeof damaged);
+        const std::wstring damagedPath = folder + L"damaged-roll.krv";
+        std::ofstream(vdr::platform::toNativePath(damagedPath), std::ios::binary | std::ios::trunc) << changed;
+        vdr::ProjectDocument loaded(L"loaded", 1, 0, nullptr);
+        int level = -1;
+        EXPECT_NE(vdr::loadProject(damagedPath, &loaded, level, nullptr, {}, true), 0);
     }
 }
 

@@ -615,7 +615,8 @@ TEST_F(SingleRowScene, TiltedRowStripIsAsFaithfulAsTheMultiRowStitch)
 // are now measured finely on the overlap's flat area and shared round the
 // closed ring, each overlap is blended with both views at one exposure,
 // and the vignetting is fitted where the views are flat: the sky keeps one
-// level as the multi-row stitch's does (2.2 levels).
+// level as the multi-row stitch's does (1.5 levels, the steps measured on
+// the flat area's brightest wide band, the sky).
 TEST_F(SingleRowScene, TiltedRingOfWanderingExposuresKeepsItsSkyAtOneLevel)
 {
     const Lens lens{60.0, 0.0, 0.35};
@@ -632,21 +633,23 @@ TEST_F(SingleRowScene, TiltedRingOfWanderingExposuresKeepsItsSkyAtOneLevel)
     stripPsnr(strip, outputFocal(*p), r.fullCircle, 6, &horizon);
     const double bands = skyBands(strip, 6, horizon - 4);
     std::printf("wandering exposures: the sky's brightness varies by %.2f levels across the strip\n", bands);
-    EXPECT_LT(bands, korvane::test::kSanitized ? 5.0 : 4.0);
+    // The release run's 320-pixel views hold 1.5 levels; steps measured on
+    // the sky and the flat ground together leave 2.2.
+    EXPECT_LT(bands, korvane::test::kSanitized ? 5.0 : 2.0);
 }
 
-// The strip's own model places each view by a horizontal and a vertical
-// shift alone: a view turned about its optical axis (a tripod head not
-// quite level, the camera rolled by a degree) keeps its turn in the strip,
-// whose edges then lie up to half a view's width times the roll off the
-// scene (1.3 pixels here, 4 in 800-pixel views), where the multi-row
-// stitch fits every view's roll. The same tilted ring with views rolled
-// by up to a degree scores 28.2 dB as a strip against 41.9 for the ring of
-// level views, while its multi-row stitch scores 35.4: that part of a
-// strip's distance from the multi-row image is the strip's mapping, not a
-// fault of its placement (a ring cut from a photograph with rolls of up to
-// a degree scored 26.5 dB as a strip, 30.8 without the rolls).
-TEST_F(SingleRowScene, RolledViewsKeepTheirRollInTheStrip)
+// A view turned about its optical axis (a tripod head not quite level, the
+// camera rolled by a degree) kept its turn in the strip, which placed each
+// view by a horizontal and a vertical shift alone: the strip's edges lay up
+// to half a view's width times the roll off the scene (1.3 pixels here, 4
+// in 800-pixel views), where the multi-row stitch fits every view's roll.
+// The tilted ring with views rolled by up to a degree scored 28.2 dB as a
+// strip against 41.9 for the ring of level views and 35.4 for its
+// multi-row stitch. The fit of the ring's cameras tells each view's roll
+// against the row's axis, and every warp into the strip turns the view
+// back by it: the rolled ring's strip scores as the level ring's does (42.1
+// dB), above its multi-row stitch.
+TEST_F(SingleRowScene, RolledViewsAreTurnedBackInTheStrip)
 {
     if (korvane::test::kSanitized)
         GTEST_SKIP() << "a figure of the strips' pixels, which the release run measures";
@@ -671,10 +674,10 @@ TEST_F(SingleRowScene, RolledViewsKeepTheirRollInTheStrip)
         if (rolled) {
             const double multiDb = multiRowPsnr(files, shots, "singlerow-scene-rolled-multirow.png");
             std::printf("rolled views: multi-row at %.2f dB\n", multiDb);
-            EXPECT_GT(multiDb, figures[1] + 5.0);
+            EXPECT_GT(figures[1], multiDb);
         }
     }
-    EXPECT_GT(figures[0], figures[1] + 5.0);
+    EXPECT_GT(figures[1], figures[0] - 1.5);
 }
 
 // The same ring in views of 800 x 600: their estimates are finer than the

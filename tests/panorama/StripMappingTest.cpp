@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -39,6 +40,43 @@ TEST(StripMapping, LevelCylinderReducesToTheClosedForm)
     vdr::singlerow::mapPoint(m, m.stripWidth - 1, H / 2.0, sx1, sy1);
     EXPECT_GE(sx0, 0.0);
     EXPECT_LT(sx1, double(W));
+}
+
+// A rolled view's source point is the level view's turned about the image's
+// centre by the roll, tilted or not; the legacy model and a roll of 0 keep
+// the mapping as it was, and a roll that is no number is none.
+TEST(StripMapping, RollTurnsTheSourcePointAboutTheCentre)
+{
+    struct Case {
+        bool legacy;
+        double horizon;
+        double roll;
+        bool turned;
+    };
+    const Case cases[] = {{false, 0.5, 0.8, true},  {false, 0.3, -1.0, true},      {false, 0.5, 0.0, false},
+                          {true, 0.5, 0.8, false}, {false, 0.5, std::nan(""), false}};
+    for (const Case& c : cases) {
+        StripMapping level, rolled;
+        vdr::singlerow::initMapping(level, c.legacy, W, H, 36, 24, 30.0, c.horizon, 0.0, nullptr, false, 0.0, 0.0,
+                                    false, nullptr);
+        vdr::singlerow::initMapping(rolled, c.legacy, W, H, 36, 24, 30.0, c.horizon, 0.0, nullptr, false, 0.0, 0.0,
+                                    false, nullptr);
+        vdr::singlerow::setRoll(rolled, c.roll);
+        EXPECT_EQ(rolled.rolled, c.turned);
+        const double r = c.turned ? c.roll * std::acos(-1.0) / 180.0 : 0.0;
+        for (const auto& p : {std::array<double, 2>{10, 20}, {250, 199}, {400, 390}}) {
+            double lx = 0, ly = 0, rx = 0, ry = 0;
+            vdr::singlerow::mapPoint(level, p[0], p[1], lx, ly);
+            vdr::singlerow::mapPoint(rolled, p[0], p[1], rx, ry);
+            const double dx = lx - W / 2.0, dy = ly - H / 2.0;
+            EXPECT_NEAR(rx, W / 2.0 + dx * std::cos(r) - dy * std::sin(r), 1e-9) << c.roll << " " << p[0];
+            EXPECT_NEAR(ry, H / 2.0 + dx * std::sin(r) + dy * std::cos(r), 1e-9) << c.roll << " " << p[0];
+        }
+        // A model set up again starts level.
+        vdr::singlerow::initMapping(rolled, c.legacy, W, H, 36, 24, 30.0, c.horizon, 0.0, nullptr, false, 0.0, 0.0,
+                                    false, nullptr);
+        EXPECT_FALSE(rolled.rolled);
+    }
 }
 
 TEST(StripMapping, ColumnRangeKeepsOneColumnOfMargin)

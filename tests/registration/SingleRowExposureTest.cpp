@@ -317,6 +317,36 @@ TEST_F(SingleRowTablesTest, TooSmallOverlapChangesNothing)
     EXPECT_FALSE(tables[1]->exposureTableValid);
 }
 
+// Histograms of the overlap's flat positions alone: the size bound is the
+// whole overlap's, however few of its positions they count.
+TEST(SingleRowExposureMatching, TheBoundIsTheWholeOverlaps)
+{
+    const struct {
+        uint64_t shared;
+        bool matched;
+    } cases[] = {{0, false}, {499, false}, {500, true}, {3000, true}};
+    for (const auto& c : cases) {
+        vdr::InputImages images;
+        for (int i = 0; i < 2; ++i) {
+            auto* image = new vdr::InputImage(std::make_unique<vdr::PanoImage>(100, 100, 4));
+            image->workImage = std::make_unique<vdr::PanoImage>(100, 100, 4);
+            images.append(image);
+        }
+        OverlapHistogramPair pair;
+        pair.left.grey.counts[100] = 300;
+        pair.left.pixelCount = 300;
+        pair.right.grey.counts[180] = 300;
+        pair.right.pixelCount = 300;
+        pair.sharedPixels = c.shared;
+        ASSERT_TRUE(vdr::matchNeighbourExposures(ExposureSettings{}, images, {&pair}));
+        const double exposure = images[1]->geometry.correction()->exposure;
+        if (c.matched)
+            EXPECT_GT(exposure, 1.5) << c.shared;
+        else
+            EXPECT_EQ(exposure, 1.0) << c.shared;
+    }
+}
+
 TEST_F(SingleRowTablesTest, FullCircleSkipsTheClosingPair)
 {
     settings.fullCircle = true;

@@ -343,6 +343,24 @@ bool FmbBlendHDR::initializeProjections(const std::vector<RenderGroup>& sets, st
     return true;
 }
 
+int32_t FmbBlendHDR::pixelBlendLevel(int32_t frameSide, int32_t startLevel, int32_t levelCount)
+{
+    // The levels whose pixels span more than a 24th of the frame's shorter
+    // side come from the per-pixel blend of the layers by their own weights.
+    // Fused there, each layer would weigh by its weights' mean over much of
+    // the frame: over a flat sky that mean follows the ground below it (the
+    // bright exposure weighs most over dark trees), so the sky's level would
+    // wander with the ground from stack to stack along the ring, and the
+    // ground itself would fall dark under a bright sky. Below that scale the
+    // fusion keeps its local contrast; a flat region keeps the one level the
+    // blend gives it, with the fusion's rim only along its edge, as wide as
+    // the finest blended level.
+    constexpr double kFusedShare = 24.0;
+    const int32_t last = levelCount - 1;
+    const int32_t fused = frameSide > 0 ? int32_t(std::lround(std::log2(double(frameSide) / kFusedShare))) : 0;
+    return std::clamp(startLevel + std::max(fused, 1), std::min(startLevel + 1, last), last);
+}
+
 void FmbBlendHDR::buildStripeParams(const std::vector<RenderGroup>& sets, std::vector<vdr::RenderImage>& images)
 {
     FmbHDRHelper::releaseStripeParams(stripeParams);
@@ -361,6 +379,7 @@ void FmbBlendHDR::buildStripeParams(const std::vector<RenderGroup>& sets, std::v
     for (size_t d = 0; d < sets.size(); ++d) {
         vdr::trect united{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
         std::vector<FmbHDRParams> list;
+        int32_t frameSide = 0;
         for (size_t i = 0; i < sets[d].size(); ++i) {
             const RenderLayer& layer = sets[d][i];
             copied.clear();
@@ -382,6 +401,7 @@ void FmbBlendHDR::buildStripeParams(const std::vector<RenderGroup>& sets, std::v
             // like layers that cover nothing.
             if (covered.bottom < 0 || list.size() >= size_t(layerCount))
                 continue;
+            frameSide = std::max(frameSide, std::min(covered.right - covered.left, covered.bottom - covered.top));
             const int32_t f = 1 << p;
             united.left = std::min(united.left, covered.left * f);
             united.top = std::min(united.top, covered.top * f);
@@ -405,16 +425,9 @@ void FmbBlendHDR::buildStripeParams(const std::vector<RenderGroup>& sets, std::v
                 setUp(extra, k);
                 list.push_back(std::move(extra));
             }
-        // The fused set's coarsest level is taken from the per-pixel blend
-        // of its layers by their own weights. Fused there, each layer would
-        // weigh by its weights' mean over a large part of the output: over a
-        // flat sky that mean follows the ground below it (the bright
-        // exposure weighs most over dark trees), and the sky's level would
-        // wander with the ground along the ring. The blend gives a region of
-        // one colour one level wherever it lies.
         if (list.size() >= 2 && layerPyramids.size() > size_t(layerCount)) {
             FmbHDRParams blend;
-            blend.pixelBlendFrom = resultPyramid.count() - 1;
+            blend.pixelBlendFrom = pixelBlendLevel(frameSide, p, resultPyramid.count());
             setUp(blend, size_t(layerCount));
             list.push_back(std::move(blend));
         }

@@ -93,6 +93,10 @@ public:
     // the seam masks' level pyramids when seams are used. Always true.
     bool initializeProjections(const std::vector<RenderGroup>& sets, std::vector<vdr::RenderImage>& images);
     void buildStripeParams(const std::vector<RenderGroup>& sets, std::vector<vdr::RenderImage>& images);
+    // The first level of a fused set taken from the per-pixel blend of its
+    // layers, for frames whose shorter side covers frameSide pixels of the
+    // start level.
+    static int32_t pixelBlendLevel(int32_t frameSide, int32_t startLevel, int32_t levelCount);
     // Collapses `pyramid` into its level 0; `final` adds the pole treatment.
     void finish(LaplacePyramid& pyramid, bool final);
     void finishUnlessCancelled(bool final);

@@ -636,6 +636,21 @@ TEST_F(FusionBlendTest, ThreeIdenticalExposuresFuseBackToThatExposure)
               500);
 }
 
+// The per-pixel blend takes over where a level's pixel spans a 24th of the
+// frame's shorter side, below the coarsest level and above the finest one
+// the fusion keeps.
+TEST(FusionPixelBlendLevel, FollowsTheFrameNotTheOutput)
+{
+    struct Case {
+        int32_t frameSide, startLevel, levelCount, expected;
+    };
+    for (const Case& c : {Case{756, 0, 10, 5}, Case{756, 2, 10, 7}, Case{138, 0, 8, 3}, Case{1512, 0, 12, 6},
+                          Case{30, 0, 8, 1}, Case{0, 0, 8, 1}, Case{50000, 0, 9, 8}, Case{756, 0, 1, 0},
+                          Case{756, 3, 4, 3}})
+        EXPECT_EQ(FmbBlendHDR::pixelBlendLevel(c.frameSide, c.startLevel, c.levelCount), c.expected)
+            << c.frameSide << " px from level " << c.startLevel << " of " << c.levelCount;
+}
+
 TEST_F(FusionBlendTest, FlatFieldsFuseToTheirWeightedMean)
 {
     // One scene at EV -2, 0 and +2: image k holds 4^(k - 1) times the
@@ -657,7 +672,8 @@ TEST_F(FusionBlendTest, FlatFieldsFuseToTheirWeightedMean)
     // The three layers and the blend of them that renders nothing.
     ASSERT_EQ(s.stripeParams[0].size(), 4u);
     EXPECT_TRUE(s.stripeParams[0][3].renderImages.empty());
-    EXPECT_EQ(s.stripeParams[0][3].pixelBlendFrom, s.resultPyramid.count() - 1);
+    EXPECT_GE(s.stripeParams[0][3].pixelBlendFrom, 1);
+    EXPECT_LE(s.stripeParams[0][3].pixelBlendFrom, s.resultPyramid.count() - 1);
     const int32_t cx = 40 * W / 360, cy = H / 2;
     std::array<double, 3> weighted{0, 0, 0};
     std::array<double, 4> middle{};
