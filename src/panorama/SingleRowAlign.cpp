@@ -346,7 +346,11 @@ double overlapScore(const PanoImage* left, const PanoImage* right, int32_t x0, i
     return spread + mean / 4.0;
 }
 
-int32_t findPairOverlap(PanoImage* left, PanoImage* right, bool report)
+namespace {
+
+// The search of findPairOverlap; with `within` (full-scale overlap widths,
+// lowest first) the coarse pass tries only the overlaps in that range.
+int32_t searchPairOverlap(PanoImage* left, PanoImage* right, bool report, const int32_t* within)
 {
     right->overlapWidth = 0;
     right->offsetY = 0;
@@ -359,8 +363,14 @@ int32_t findPairOverlap(PanoImage* left, PanoImage* right, bool report)
 
     const int32_t Wl1 = l->width;
     const int32_t wMin = std::min(l->width, r->width);
-    const int32_t oMin = wMin * minOverlapPercent() / 100 + 1;
-    const int32_t oMax = std::max(oMin, wMin * maxOverlapPercent() / 100);
+    int32_t oMin = wMin * minOverlapPercent() / 100 + 1;
+    int32_t oMax = std::max(oMin, wMin * maxOverlapPercent() / 100);
+    if (within) {
+        // At least the reduced overlaps on either side of the range, so that
+        // a range narrower than one reduced column still holds one.
+        oMin = std::clamp(within[0] / g, 1, std::max(wMin - 1, 1));
+        oMax = std::clamp((within[1] + g - 1) / g, oMin, std::max(wMin - 1, oMin));
+    }
     const int32_t J = std::min(l->height, r->height) * maxVertOffsetPercent() / 100;
     const int32_t dyStart = std::min(-J, l->height - r->height + J);
     const int32_t dyEnd = std::max(-J, l->height - r->height + J) - 1;
@@ -444,6 +454,21 @@ int32_t findPairOverlap(PanoImage* left, PanoImage* right, bool report)
     }
     right->overlapFound = true;
     return 1;
+}
+
+} // namespace
+
+int32_t findPairOverlap(PanoImage* left, PanoImage* right, bool report)
+{
+    return searchPairOverlap(left, right, report, nullptr);
+}
+
+int32_t findPairOverlapWithin(PanoImage* left, PanoImage* right, int32_t narrowest, int32_t widest)
+{
+    if (widest < narrowest || widest < 1)
+        return 0;
+    const int32_t within[2] = {std::max(narrowest, 1), widest};
+    return searchPairOverlap(left, right, false, within);
 }
 
 // ---- The aligner ------------------------------------------------------------------

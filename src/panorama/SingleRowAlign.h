@@ -180,6 +180,11 @@ int32_t reductionStep(const PanoImage& a, const PanoImage& b, int32_t minSize);
 // overlapFound on right. 1, or 0 when the reduced copies cannot be made.
 int32_t findPairOverlap(PanoImage* left, PanoImage* right, bool report);
 
+// The same search with the overlap held to narrowest..widest columns (at
+// full scale, to the reduction's step): where the pair's placement is known
+// within that range from elsewhere. 0 also for an empty range.
+int32_t findPairOverlapWithin(PanoImage* left, PanoImage* right, int32_t narrowest, int32_t widest);
+
 // The disagreement of the two images when right's column 0 lies on left's
 // column x0 and right's row 0 on left's row dy; lower is better. With
 // withSpread the channels' spreads of the differences are added; the number

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <numbers>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -29,8 +30,9 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 // frames of a bracket are.
 constexpr double kDistinctDirection = 1.0 * kDegree;
 // Frames whose textures correlate above this show one view: the frames of
-// a bracket 2 EV apart correlate at 0.99 (also with a sky clipped white),
-// neighbouring views a quarter of a frame apart below 0.1.
+// a bracket 2 EV apart correlate at 0.8 to 0.99 (also where the longer one
+// clips its sky and most of its ground), neighbouring views a quarter of a
+// frame apart below 0.2.
 constexpr double kSameView = 0.6;
 // Below this tilt (degrees) a row counts as level.
 constexpr double kLevelTilt = 0.5;
@@ -55,6 +57,20 @@ constexpr int kClosingPasses = 3;
 // fitted on the whole ring within the search range round the estimate of
 // the row's middle views, which a lens's distortion may have led astray.
 constexpr int32_t kRingFit = 1;
+
+// How far (degrees of turn) the overlap search's placement of a pair may
+// lie from where the lens fit placed the pair's cameras and still be the
+// same placement: on rings of 8 to 12 views the search and a trusted fit
+// of the ring agreed within 0.5 degrees (7 pixels at a focal length of 914
+// pixels, 4 at 626), the search's own error on views rolled against each
+// other.
+constexpr double kFitAgreement = 0.75;
+// A placement of the search this far (degrees) from the fit's contradicts
+// it, however well it scores: over near fields of little texture, dark
+// under an open sky, a pair's search found a place 23 degrees from the
+// fit's that scored as well as a textured overlap, and the ring measured
+// 384 degrees.
+constexpr double kFitContradiction = 3.0;
 
 using Vector3 = std::array<double, 3>;
 
@@ -86,16 +102,22 @@ double centreX(const PanoImage& image)
     return double(image.positionX + full / 2 - image.cutLeft);
 }
 
-// A frame's grey levels at the overlap search's scale with each row's mean
-// taken out: the view's texture. The frames of a bracket share it whatever
-// their exposure; neighbouring views of a row share little more than the
-// rows' means (sky above ground), which are taken out.
+// A frame's grey levels at the overlap search's scale, with the pixels
+// that show the scene and those of them that are not clipped either.
 struct Texture {
     int32_t width = 0, height = 0;
     std::vector<double> grey;
-    std::vector<uint8_t> seen;
+    std::vector<uint8_t> shown, unclipped;
     double brightness = 0.0;
 };
+
+// A reduced pixel at or beyond these levels is clipped: its level tells
+// nothing of the scene's texture.
+constexpr int kClippedHigh = 250;
+constexpr int kClippedLow = 5;
+// The share of the pixels two frames show below which too few steps are
+// left unclipped in both to tell their likeness by.
+constexpr double kFewUnclipped = 0.05;
 
 Texture textureOf(const PanoImage& image)
 {
@@ -111,45 +133,110 @@ Texture textureOf(const PanoImage& image)
     t.width = reduced->width;
     t.height = reduced->height;
     t.grey.assign(size_t(t.width) * size_t(t.height), 0.0);
-    t.seen.assign(t.grey.size(), 0);
+    t.shown.assign(t.grey.size(), 0);
+    t.unclipped.assign(t.grey.size(), 0);
     double total = 0.0, counted = 0.0;
     for (int32_t y = 0; y < t.height; ++y) {
         const uint8_t* row = reduced->getRow(y);
-        double* grey = &t.grey[size_t(y) * size_t(t.width)];
-        uint8_t* seen = &t.seen[size_t(y) * size_t(t.width)];
-        double sum = 0.0, n = 0.0;
+        const size_t start = size_t(y) * size_t(t.width);
         for (int32_t x = 0; x < t.width; ++x) {
             const uint8_t* px = row + 4 * x;
             if (px[3] == 255)
                 continue;
-            grey[x] = (double(px[0]) + px[1] + px[2]) / 3.0;
-            seen[x] = 1;
-            sum += grey[x];
-            n += 1.0;
+            const size_t i = start + size_t(x);
+            t.grey[i] = (double(px[0]) + px[1] + px[2]) / 3.0;
+            t.shown[i] = 1;
+            t.unclipped[i] =
+                std::max({px[0], px[1], px[2]}) < kClippedHigh && std::min({px[0], px[1], px[2]}) > kClippedLow;
+            total += t.grey[i];
+            counted += 1.0;
         }
-        for (int32_t x = 0; n > 0.0 && x < t.width; ++x)
-            if (seen[x])
-                grey[x] -= sum / n;
-        total += sum;
-        counted += n;
     }
     t.brightness = counted > 0.0 ? total / counted : 0.0;
     return t;
 }
 
-// The correlation of two frames' textures pixel by pixel; 0 when their
-// sizes differ or either has none.
+// The likeness of two frames' textures: the correlation of their steps
+// from each pixel to the next along the rows, where both frames show both
+// pixels unclipped. The frames of a bracket step alike whatever their
+// exposure; neighbouring views share little more than their rows' levels
+// (sky above ground), which the steps along the rows do not see, and the
+// lens's vignetting, whose steps are slight. Counted on clipped pixels, the
+// longest frame of a bracket 2 EV over an open sky, which clips the sky
+// and the bright band of hills below it where the middle frame holds most
+// of its texture, was less like the middle frame (0.57) than the two
+// frames of one view must be. Where too few steps are left unclipped, the
+// frames' levels with their rows' means taken out are correlated over all
+// the pixels they show: where they clip then tells where the scene is
+// bright. 0 when their sizes differ or either has no pixels.
 double textureCorrelation(const Texture& a, const Texture& b)
 {
     if (a.width != b.width || a.height != b.height || a.grey.empty())
         return 0.0;
-    double ab = 0.0, aa = 0.0, bb = 0.0;
-    for (size_t i = 0; i < a.grey.size(); ++i)
-        if (a.seen[i] && b.seen[i]) {
-            ab += a.grey[i] * b.grey[i];
-            aa += a.grey[i] * a.grey[i];
-            bb += b.grey[i] * b.grey[i];
+    const auto w = size_t(a.width), h = size_t(a.height);
+    if (w < 2)
+        return 0.0;
+    const size_t columns = w - 1;
+    std::vector<uint8_t> mask(columns * h, 0);
+    std::vector<double> da(mask.size(), 0.0), db(mask.size(), 0.0);
+    double steps = 0.0, shown = 0.0;
+    for (size_t y = 0; y < h; ++y)
+        for (size_t x = 0; x < columns; ++x) {
+            const size_t i = y * w + x, k = y * columns + x;
+            shown += a.shown[i] && b.shown[i] ? 1.0 : 0.0;
+            if (!a.unclipped[i] || !a.unclipped[i + 1] || !b.unclipped[i] || !b.unclipped[i + 1])
+                continue;
+            mask[k] = 1;
+            da[k] = a.grey[i + 1] - a.grey[i];
+            db[k] = b.grey[i + 1] - b.grey[i];
+            steps += 1.0;
         }
+    double ab = 0.0, aa = 0.0, bb = 0.0;
+    if (steps >= kFewUnclipped * shown) {
+        // The mean step of each column and then of each row taken out: what
+        // is left is the texture's.
+        for (std::vector<double>* d : {&da, &db}) {
+            for (size_t x = 0; x < columns; ++x) {
+                double sum = 0.0, n = 0.0;
+                for (size_t y = 0; y < h; ++y)
+                    if (mask[y * columns + x])
+                        sum += (*d)[y * columns + x], n += 1.0;
+                for (size_t y = 0; n > 0.0 && y < h; ++y)
+                    (*d)[y * columns + x] -= sum / n;
+            }
+            for (size_t y = 0; y < h; ++y) {
+                double sum = 0.0, n = 0.0;
+                for (size_t x = 0; x < columns; ++x)
+                    if (mask[y * columns + x])
+                        sum += (*d)[y * columns + x], n += 1.0;
+                for (size_t x = 0; n > 0.0 && x < columns; ++x)
+                    (*d)[y * columns + x] -= sum / n;
+            }
+        }
+        for (size_t k = 0; k < mask.size(); ++k)
+            if (mask[k]) {
+                ab += da[k] * db[k];
+                aa += da[k] * da[k];
+                bb += db[k] * db[k];
+            }
+        return aa > 0.0 && bb > 0.0 ? ab / std::sqrt(aa * bb) : 0.0;
+    }
+    for (size_t y = 0; y < h; ++y) {
+        double sa = 0.0, sb = 0.0, n = 0.0;
+        for (size_t x = 0; x < w; ++x)
+            if (a.shown[y * w + x] && b.shown[y * w + x]) {
+                sa += a.grey[y * w + x];
+                sb += b.grey[y * w + x];
+                n += 1.0;
+            }
+        for (size_t x = 0; n > 0.0 && x < w; ++x)
+            if (a.shown[y * w + x] && b.shown[y * w + x]) {
+                const double ca = a.grey[y * w + x] - sa / n, cb = b.grey[y * w + x] - sb / n;
+                ab += ca * cb;
+                aa += ca * ca;
+                bb += cb * cb;
+            }
+    }
     return aa > 0.0 && bb > 0.0 ? ab / std::sqrt(aa * bb) : 0.0;
 }
 
@@ -237,6 +324,55 @@ double rowTiltFromEstimate(const PanoramaSingleRow& panorama)
     return -std::asin(std::clamp(elevation, -1.0, 1.0)) / kDegree;
 }
 
+std::vector<double> fittedTurns(const PanoramaSingleRow& panorama, bool closingCopy)
+{
+    const InputImages& images = panorama.images;
+    const size_t n = images.size();
+    std::vector<double> turns(n > 0 ? n - 1 : 0, std::numeric_limits<double>::quiet_NaN());
+    // The closing copy of the first image was not fitted: it stands where
+    // the first one does.
+    const auto fitted = [&](size_t i) -> const InputImage* {
+        const InputImage* image = images[closingCopy && i + 1 == n ? 0 : i];
+        if (!image || (!image->image && !image->workImage))
+            return nullptr;
+        const CameraGeometry& g = image->geometry;
+        return g.yaw != 0.0 || g.pitch != 0.0 || g.roll != 0.0 ? image : nullptr;
+    };
+    std::vector<Vector3> axes;
+    for (size_t i = 0; i < n; ++i)
+        if (const InputImage* image = fitted(i); image && !(closingCopy && i + 1 == n))
+            axes.push_back(directionOf(*image, 0.0, 0.0));
+    Vector3 normal{0.0, 0.0, 0.0};
+    for (size_t i = 0; i + 2 < axes.size(); ++i) {
+        const Vector3 c = cross(minus(axes[i + 1], axes[i]), minus(axes[i + 2], axes[i + 1]));
+        normal = {normal[0] + c[0], normal[1] + c[1], normal[2] + c[2]};
+    }
+    if (std::sqrt(dot(normal, normal)) < 1e-9)
+        return turns;
+    const Vector3 axis = unit(normal);
+    const auto across = [&](const Vector3& d) {
+        const double along = dot(d, axis);
+        return unit(Vector3{d[0] - along * axis[0], d[1] - along * axis[1], d[2] - along * axis[2]});
+    };
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const InputImage* a = fitted(i);
+        const InputImage* b = fitted(i + 1);
+        if (!a || !b)
+            continue;
+        const PanoImage& frame = a->image ? *a->image : *a->workImage;
+        const Vector3 da = directionOf(*a, 0.0, 0.0);
+        const Vector3 pa = across(da), pb = across(directionOf(*b, 0.0, 0.0));
+        const Vector3 right = minus(directionOf(*a, frame.width / 4.0, 0.0), da);
+        double turn = std::atan2(std::sqrt(dot(cross(pa, pb), cross(pa, pb))), dot(pa, pb));
+        if (closingCopy && i + 2 == n && turn < 1e-9)
+            continue;
+        if (dot(pb, right) < 0.0)
+            turn = 2.0 * std::numbers::pi - turn;
+        turns[i] = turn;
+    }
+    return turns;
+}
+
 bool horizonForTilt(double tilt, double focal, int32_t height, double& horizon)
 {
     if (height < 2 || !(focal > 0.0))
@@ -279,6 +415,77 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
     double placed = -1.0;
     // Whether a ring's fit with its focal length free has told the tilt.
     bool ringTilt = false;
+    // The turns of the real views, each to the next round the ring (NaN
+    // where unknown), from the last alignment whose lens fit placed the
+    // cameras: a closing alignment that forces the focal length may fit
+    // none, and the views turn by the same angles at any focal length.
+    std::vector<double> viewTurns;
+    // The pairs (by the right image) whose placement the lens fit confirms.
+    std::vector<uint8_t> confirmed;
+    // The overlap search scores a pair of soft views low in contrast also
+    // where it places them right (a hazy pair rolled 1.5 degrees against
+    // each other scored 0.72 at its true place), and over fields of little
+    // texture it may find a far place that scores as well as the true one.
+    // A trusted lens fit has placed the cameras from their matched
+    // features: a pair that the search cannot tell, or whose place
+    // contradicts the fit's, is taken where the fit puts it, the search held
+    // within the fit's reach of that place. Pairs that agree with the fit,
+    // or score well and lie near its place, keep the search's own place.
+    const auto placeByFit = [&](bool fullCircle, bool warpedForTilt) {
+        const size_t n = p.images.size();
+        const size_t views = fullCircle ? n - 1 : n;
+        confirmed.assign(n, 0);
+        if (n < 2)
+            return;
+        const std::vector<double> turns = fittedTurns(p, fullCircle);
+        if (std::any_of(turns.begin(), turns.end(), [](double t) { return !std::isnan(t); })) {
+            viewTurns.assign(views, std::numeric_limits<double>::quiet_NaN());
+            std::copy(turns.begin(), turns.begin() + std::ptrdiff_t(std::min(turns.size(), views)),
+                      viewTurns.begin());
+        }
+        if (viewTurns.size() != views || !warpedForTilt)
+            return;
+        const double focal = p.workFocalPixels();
+        if (!(focal > 0.0))
+            return;
+        const double reach = kFitAgreement * kDegree * focal;
+        bool moved = false;
+        for (size_t i = 1; i < n; ++i) {
+            PanoImage* left = p.images[i - 1]->workImage.get();
+            PanoImage* right = p.images[i]->workImage.get();
+            const double turn = viewTurns[(i - 1) % views];
+            if (!left || !right || std::isnan(turn))
+                continue;
+            const double step = turn * focal;
+            const double miss = std::abs(double(left->width - right->overlapWidth) - step);
+            if (right->overlapContrast <= kMaximumOverlapContrast && miss <= kFitContradiction * kDegree * focal)
+                continue;
+            const double overlap = left->width - step;
+            if (!(overlap - reach > 0.0) || !(overlap + reach < std::min(left->width, right->width)))
+                continue;
+            if (miss > reach) {
+                // A search that does not land within the reach keeps the
+                // pair as it was, to be judged by its own score.
+                const int32_t width = right->overlapWidth, offset = right->offsetY;
+                const double contrast = right->overlapContrast;
+                const bool found = findPairOverlapWithin(left, right, int32_t(std::floor(overlap - reach)),
+                                                         int32_t(std::ceil(overlap + reach))) == 1;
+                if (!found || std::abs(double(left->width - right->overlapWidth) - step) > reach) {
+                    right->overlapWidth = width;
+                    right->offsetY = offset;
+                    right->overlapContrast = contrast;
+                    right->overlapFound = true;
+                    continue;
+                }
+                moved = true;
+            }
+            confirmed[i] = 1;
+        }
+        if (moved) {
+            int32_t w = 0, h = 0;
+            p.canvasSize(w, h);
+        }
+    };
     const auto align = [&](bool fullCircle, double focal, int32_t mode) {
         if (p.state->stage > 1)
             p.reset();
@@ -286,8 +493,14 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
         userFocalOf(o) = focal > 0.0 ? focal : userFocalOf(o);
         focalModeOf(o) = focal > 0.0 ? mode : 0;
         p.sixteenBit = p.countUsableImages() > 0;
-        if (level)
-            return p.stitchToAlignment(fullCircle, false, true);
+        if (level) {
+            const bool aligned = p.stitchToAlignment(fullCircle, false, true);
+            // Strips warped level step by the fit's turns only where the
+            // row is level: a tilted row's steps there are shorter.
+            if (aligned)
+                placeByFit(fullCircle, std::abs(rowTiltFromEstimate(p)) <= kLevelTilt);
+            return aligned;
+        }
         // The fit of a whole ring with its focal length free measures the
         // tilt best; the closing alignments that force the focal length only
         // place the horizon for it at their focal length (their fits make up
@@ -297,7 +510,7 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
         const bool measure = !(ringTilt && mode == 2 && fullCircle);
         if (fullCircle && mode == kRingFit)
             ringTilt = true;
-        return p.stitchToAlignment(fullCircle, false, true, [&, measure] {
+        const bool aligned = p.stitchToAlignment(fullCircle, false, true, [&, measure] {
             // An estimate that fitted no cameras (the overlap comparison's
             // fallback) tells no tilt and keeps the tilt measured before; a
             // fit that finds the row level says so.
@@ -313,11 +526,14 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
             setHorizon(o, horizon);
             return true;
         });
+        if (aligned)
+            placeByFit(fullCircle, true);
+        return aligned;
     };
     const auto unmatchedPair = [&]() -> int32_t {
         for (size_t i = 1; i < p.images.size(); ++i) {
             const PanoImage* work = p.images[i]->workImage.get();
-            if (work && work->overlapContrast > kMaximumOverlapContrast)
+            if (work && work->overlapContrast > kMaximumOverlapContrast && !(i < confirmed.size() && confirmed[i] != 0))
                 return int32_t(i);
         }
         return 0;

@@ -63,6 +63,13 @@ std::vector<int32_t> oneFramePerView(const PanoramaSingleRow& panorama);
 // direction); 0 when fewer than two distinct directions are known.
 double rowTiltFromEstimate(const PanoramaSingleRow& panorama);
 
+// The turn in radians from each image to the next about the axis the
+// fitted cameras turn about, as the lens fit placed them; NaN where either
+// image was not placed by the fit (an untrusted fit leaves every camera at
+// the reset orientation). With closingCopy the last image is the first
+// one's copy that closes a full circle and stands where the first does.
+std::vector<double> fittedTurns(const PanoramaSingleRow& panorama, bool closingCopy);
+
 // The horizon (a fraction of the height from the top) that makes the strip
 // model tilt by `tilt` degrees for images `height` pixels high at `focal`
 // pixels; false when the horizon would lie outside the picture, which the

@@ -37,6 +37,7 @@ namespace {
 
 using vdr::PanoImage;
 using vdr::singlerow::findPairOverlap;
+using vdr::singlerow::findPairOverlapWithin;
 using vdr::singlerow::OldSingleRowAlign;
 using vdr::singlerow::overlapScore;
 using vdr::singlerow::SingleRowAlign;
@@ -150,6 +151,39 @@ TEST(FindPairOverlap, SmallPairsCompareUnreducedToTheExactShift)
         EXPECT_EQ(right->offsetY, c.dy) << c.w << " x " << c.h << " shift " << c.x0;
         EXPECT_TRUE(right->overlapFound);
         EXPECT_EQ(left->overlapWidth, 0);
+    }
+}
+
+// Held to a range of overlaps, the search finds the pair's overlap where
+// the range holds it, and otherwise a place inside the range (to the
+// reduction's step of 4 for 400 x 300); an empty range searches nothing.
+TEST(FindPairOverlap, HeldWithinARangeSearchesOnlyThere)
+{
+    ScopedStitchSettings settings;
+    const PlaneTexture texture(5);
+    const int32_t w = 400, h = 300, x0 = 150, dy = -12;
+    struct Case {
+        const char* name;
+        int32_t narrowest, widest;
+        int32_t result;
+        int32_t low, high; // the overlap found lies in low..high
+    };
+    const Case cases[] = {
+        {"round the overlap", 240, 260, 1, w - x0, w - x0},
+        {"narrower than a reduced column", 249, 251, 1, w - x0, w - x0},
+        {"away from the overlap", 100, 140, 1, 100 - 4, 140 + 4},
+        {"empty", 200, 100, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        auto left = makeImage(w, h, texture);
+        auto right = makeImage(w, h, [&](int x, int y) { return texture(x + x0, y + dy); });
+        ASSERT_EQ(findPairOverlapWithin(left.get(), right.get(), c.narrowest, c.widest), c.result) << c.name;
+        if (c.result == 0)
+            continue;
+        EXPECT_GE(right->overlapWidth, c.low) << c.name;
+        EXPECT_LE(right->overlapWidth, c.high) << c.name;
+        if (c.low == c.high)
+            EXPECT_EQ(right->offsetY, dy) << c.name;
     }
 }
 

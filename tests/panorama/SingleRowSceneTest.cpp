@@ -68,6 +68,12 @@ const korvane::test::SphereTexture& meadowTexture()
 // and -a then show one stretch of ground, one the other's mirror image.
 bool softMirroredMeadow = false;
 
+// Fields under an open sky: the ground within this many degrees below the
+// horizon is far hills in haze, textured and lit nearly as brightly as the
+// sky, fading over 4 degrees into near fields that are dark and of little
+// texture (0: the meadow alone).
+double hillBand = 0.0;
+
 // The scene's linear B, G, R in the unit direction d (y down): a sky that
 // brightens slightly towards the horizon over a textured meadow, the
 // horizon a quarter of a degree wide.
@@ -80,10 +86,16 @@ std::array<double, 3> sceneColour(const double* d)
     const double stretch = softMirroredMeadow ? 0.5 : 1.0;
     const double mirrored[3] = {std::abs(d[0]) * stretch, d[1] * stretch, d[2] * stretch};
     const double t = std::pow(meadowTexture()(softMirroredMeadow ? mirrored : d) / 255.0, 2.2);
-    const std::array<double, 3> meadow{t * 0.22, t * 0.45, t * 0.33};
+    std::array<double, 3> ground{t * 0.22, t * 0.45, t * 0.33};
+    if (hillBand > 0.0) {
+        const double hills = std::clamp((hillBand * kDegree + elevation) / (4.0 * kDegree), 0.0, 1.0);
+        const double seen = meadowTexture()(d) / 255.0;
+        for (size_t k = 0; k < 3; ++k)
+            ground[k] = (1.0 - hills) * (0.05 * ground[k] + 0.05) + hills * skyColour[k] * (0.45 + 0.55 * seen);
+    }
     std::array<double, 3> c{};
     for (size_t k = 0; k < 3; ++k)
-        c[k] = fade * skyColour[k] + (1.0 - fade) * meadow[k];
+        c[k] = fade * skyColour[k] + (1.0 - fade) * ground[k];
     return c;
 }
 
@@ -767,6 +779,38 @@ TEST_F(SingleRowScene, SoftMirroredRingClosesWithItsTilt)
     EXPECT_NEAR(r.tilt, 5.0, 0.5);
 }
 
+// Twelve views 5 degrees down over a thin band of far hills and near fields
+// that are dark and of little texture under an open sky, rolled by up to
+// 1.5 degrees: one pair's overlap search found a place 23 degrees from
+// where the ring's lens fit put its cameras, the fields matching there as
+// well as anywhere, and the ring measured 384 degrees and was refused
+// ("The row turns by 488 degrees but does not close to a full circle").
+// The fit's place holds the search where the two contradict each other.
+TEST_F(SingleRowScene, RingOverDarkFieldsClosesWhereItsFitPlacesTheViews)
+{
+    if (korvane::test::kSanitized)
+        GTEST_SKIP() << "views of 640 pixels: the release run covers it";
+    const ViewSize size(640);
+    const Lens lens{60.0, 0.0, 0.2};
+    const double rolls[12] = {0.0, 0.8, -0.6, 1.0, -1.0, 0.4, -0.8, 0.9, -0.3, 0.7, -0.9, 0.5};
+    std::vector<Shot> shots = row(12, 30.0, -5.0, lens.fov, {0.0});
+    for (size_t k = 0; k < shots.size(); ++k)
+        shots[k].view.roll = 1.5 * rolls[k];
+    softMirroredMeadow = true;
+    hillBand = 3.0;
+    const std::vector<std::wstring> files = writeShots(shots, lens, folder + L"dark-fields-");
+    softMirroredMeadow = false;
+    hillBand = 0.0;
+    auto p = load(files);
+    const vdr::singlerow::UnattendedStitch r = vdr::singlerow::stitchUnattended(*p, metadata);
+    std::printf("ring over dark fields: %s, %s of %.2f degrees, tilt %.2f: %ls\n", r.ok ? "stitched" : "failed",
+                r.fullCircle ? "full circle" : "partial", r.angle, r.tilt, r.message.c_str());
+    ASSERT_TRUE(r.ok) << std::string(r.message.begin(), r.message.end());
+    EXPECT_TRUE(r.fullCircle);
+    EXPECT_NEAR(r.angle, 360.0, 0.5);
+    EXPECT_NEAR(r.tilt, 5.0, 0.5);
+}
+
 const DistortedRowCase kDistortedRows[] = {
     {"WithExif", true},
     {"WithoutExif", false},
@@ -792,11 +836,20 @@ INSTANTIATE_TEST_SUITE_P(Lenses, SingleRowDistortedRing, ::testing::ValuesIn(kDi
 // of other content among them read 20.9 degrees down and refused the row
 // as tilted). An estimate that is not trusted tells no tilt; the ring's
 // fit tells it.
+//
+// Under an open sky over bright far hills and dark near fields, the
+// longest frame of each view clips the sky and the hills, where the middle
+// frame holds most of its texture: counted on its clipped pixels, it was
+// less like the middle frame than the frames of one view must be, the
+// views' brackets were split, two frames of one view came to be
+// neighbours, and the row was refused ("Images 1 and 2 do not overlap.").
 struct BracketedRowCase {
     const char* name;
     int32_t gapAfter; // the position after which the step is wider (-1: none)
     double gap;       // degrees
     int alignments;   // at most
+    double hills = 0.0;      // the scene's band of far hills (degrees; 0: the meadow)
+    double vignetting = 0.1; // the lens's
 };
 
 void PrintTo(const BracketedRowCase& c, std::ostream* out) { *out << c.name; }
@@ -806,11 +859,13 @@ class SingleRowBracketedRow : public SingleRowScene, public ::testing::WithParam
 TEST_P(SingleRowBracketedRow, StitchesTheMiddleExposureOfEachView)
 {
     const BracketedRowCase& c = GetParam();
-    const Lens lens{60.0, 0.0, 0.1};
+    const Lens lens{60.0, 0.0, c.vignetting};
     const std::vector<Shot> shots = row(8, 45.0, -5.0, lens.fov, {2.0, -2.0, 0.0}, c.gapAfter, c.gap);
     const std::string name = c.name;
+    hillBand = c.hills;
     const std::vector<std::wstring> files =
         writeShots(shots, lens, folder + L"brackets-" + std::wstring(name.begin(), name.end()) + L"-");
+    hillBand = 0.0;
     auto p = load(files);
     int alignments = 0;
     const vdr::singlerow::UnattendedStitch r = stitchCounted(*p, alignments);
@@ -833,6 +888,7 @@ TEST_P(SingleRowBracketedRow, StitchesTheMiddleExposureOfEachView)
 const BracketedRowCase kBracketedRows[] = {
     {"EvenSteps", -1, 0.0, 3},
     {"OneStepWider", 3, 8.0, 5},
+    {"OpenSkyOverBrightHills", -1, 0.0, 3, 13.0, 0.2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, SingleRowBracketedRow, ::testing::ValuesIn(kBracketedRows),
