@@ -148,9 +148,8 @@ int32_t readPsd(ReadCall& call)
     in.bytes(signature, 4);
     const uint32_t version = uint32_t(in.be(2));
     if (!in.ok() || std::memcmp(signature, "8BPS", 4) != 0)
-        return refuse(in.ok() || std::memcmp(signature, "8BPS", 4) != 0
-                          ? "the file does not begin with the Photoshop signature"
-                          : "the file ends inside its header");
+        return refuse(std::memcmp(signature, "8BPS", 4) != 0 ? "the file does not begin with the Photoshop signature"
+                                                              : "the file ends inside its header");
     if (version != 1 && version != 2)
         return refuse("the file is of an unknown Photoshop version");
     const bool big = version == 2;

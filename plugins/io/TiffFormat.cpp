@@ -117,6 +117,16 @@ void unpremultiply(uint8_t* row, uint32_t width, const RowLayout& layout)
         unpremultiplyRow(reinterpret_cast<float*>(row), width, layout.channels, 0.0);
 }
 
+// The largest raw strip or tile of the current directory: the library
+// reads one whole before it decodes it.
+uint64_t largestChunkBytes(TIFF* tif)
+{
+    uint64_t largest = 0;
+    for (uint32_t i = 0, n = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif); i < n; ++i)
+        largest = std::max<uint64_t>(largest, TIFFGetStrileByteCount(tif, i));
+    return largest;
+}
+
 // Rows through libtiff's RGBA interface: every photometric and depth
 // libtiff knows, at 8 bits. The interface gives RGB with alpha premultiplied
 // whatever the file holds, grey with alpha as stored: `premultiplied` says
@@ -129,12 +139,8 @@ int32_t readThroughRgba(ReadCall& call, TIFF* tif, uint32_t width, uint32_t heig
         return kStatusFailed;
     // The interface decodes a whole strip or tile at a time, beside its raw
     // bytes, into the band of 64 rows below.
-    const bool tiled = TIFFIsTiled(tif);
-    uint64_t largestChunk = 0;
-    for (uint32_t i = 0, n = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif); i < n; ++i)
-        largestChunk = std::max<uint64_t>(largestChunk, TIFFGetStrileByteCount(tif, i));
-    call.setWorkingBytes(uint64_t(tiled ? TIFFTileSize64(tif) : TIFFStripSize64(tif)) + largestChunk +
-                         uint64_t(width) * 65 * 4);
+    call.setWorkingBytes(uint64_t(TIFFIsTiled(tif) ? TIFFTileSize64(tif) : TIFFStripSize64(tif)) +
+                         largestChunkBytes(tif) + uint64_t(width) * 65 * 4);
     if (!call.wantsPixels())
         return kStatusOk;
     char message[1024] = {};
@@ -247,27 +253,20 @@ bool directBands(TIFF* tif, const TiffImageInfo& info, DirectBands& bands)
     if (fileRowBytes * bands.height > (uint64_t(1) << 31))
         return false;
     bands.planeRowBytes = size_t(info.width) * (bands.separate ? 1 : info.spp) * bytesPerSample;
-    uint64_t largestChunk = 0;
-    const uint32_t chunks = bands.tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
-    for (uint32_t i = 0; i < chunks; ++i)
-        largestChunk = std::max<uint64_t>(largestChunk, TIFFGetStrileByteCount(tif, i));
     bands.workingBytes = uint64_t(bands.planeRowBytes) * bands.height * bands.planes + 2 * fileRowBytes +
-                         (bands.tiled ? uint64_t(TIFFTileSize64(tif)) : 0) + largestChunk;
+                         (bands.tiled ? uint64_t(TIFFTileSize64(tif)) : 0) + largestChunkBytes(tif);
     return true;
 }
 
 // Decoded rows of the current directory from strip or tile bands in either
 // planar configuration, interleaved and cut down to the layout's channels;
 // with `cmyk` the four ink channels go on as RGB through it.
-int32_t readDirect(ReadCall& call, TIFF* tif, const TiffImageInfo& info, const RowLayout& layout,
-                   const CmykToRgb* cmyk = nullptr)
+int32_t readBands(ReadCall& call, TIFF* tif, const TiffImageInfo& info, const DirectBands& bands,
+                  const RowLayout& layout, const CmykToRgb* cmyk)
 {
     const size_t bytesPerSample = info.bps / 8;
     const size_t spp = info.spp;
     const size_t fileRowBytes = size_t(info.width) * spp * bytesPerSample;
-    DirectBands bands;
-    if (!directBands(tif, info, bands))
-        return kStatusFailed;
     const bool tiled = bands.tiled, separate = bands.separate;
     const size_t planes = bands.planes, planeRowBytes = bands.planeRowBytes;
     const uint32_t bandHeight = bands.height, tileWidth = bands.tileWidth;
@@ -337,6 +336,23 @@ int32_t readDirect(ReadCall& call, TIFF* tif, const TiffImageInfo& info, const R
         call.progress(int32_t(y0 + rows), int32_t(info.height));
     }
     return kStatusOk;
+}
+
+// The direct read of the current directory: its size as `delivered` rows
+// and its working memory at the header, then, for a pixel read, the rows
+// of `layout` through readBands.
+int32_t readDirect(ReadCall& call, TIFF* tif, const TiffImageInfo& info, const RowLayout& delivered,
+                   const RowLayout& layout, const CmykToRgb* cmyk = nullptr)
+{
+    if (!call.setFile(int32_t(info.width), int32_t(info.height), delivered))
+        return kStatusFailed;
+    DirectBands bands;
+    const bool banded = directBands(tif, info, bands);
+    if (banded)
+        call.setWorkingBytes(bands.workingBytes);
+    if (!call.wantsPixels())
+        return kStatusOk;
+    return banded ? readBands(call, tif, info, bands, layout, cmyk) : kStatusFailed;
 }
 
 int32_t readPalette(ReadCall& call, TIFF* tif, const TiffImageInfo& info)
@@ -441,32 +457,16 @@ int32_t readCurrentDirectory(ReadCall& call, TIFF* tif)
     if (sharesTileData(tif, info, call.failure))
         return kStatusFailed;
     RowLayout layout;
-    if (directLayout(info, layout)) {
-        if (!call.setFile(int32_t(info.width), int32_t(info.height), layout))
-            return kStatusFailed;
-        DirectBands bands;
-        if (directBands(tif, info, bands))
-            call.setWorkingBytes(bands.workingBytes);
-        if (!call.wantsPixels())
-            return kStatusOk;
-        return readDirect(call, tif, info, layout);
-    }
+    if (directLayout(info, layout))
+        return readDirect(call, tif, info, layout, layout);
     // 8-bit CMYK with its profile goes to sRGB through it; the profile stays
     // behind. Without one, libtiff's plain conversion below.
     uint16_t inkSet = INKSET_CMYK;
     TIFFGetFieldDefaulted(tif, TIFFTAG_INKSET, &inkSet);
     if (info.photometric == PHOTOMETRIC_SEPARATED && inkSet == INKSET_CMYK && info.spp >= 4 && info.bps == 8 &&
         (info.format == SAMPLEFORMAT_UINT || info.format == SAMPLEFORMAT_VOID)) {
-        if (const std::unique_ptr<CmykToRgb> cmyk = cmykThroughProfile(call.meta.icc, false)) {
-            if (!call.setFile(int32_t(info.width), int32_t(info.height), RowLayout{3, Sample::U8}))
-                return kStatusFailed;
-            DirectBands bands;
-            if (directBands(tif, info, bands))
-                call.setWorkingBytes(bands.workingBytes);
-            if (!call.wantsPixels())
-                return kStatusOk;
-            return readDirect(call, tif, info, RowLayout{4, Sample::U8}, cmyk.get());
-        }
+        if (const std::unique_ptr<CmykToRgb> cmyk = cmykThroughProfile(call.meta.icc, false))
+            return readDirect(call, tif, info, RowLayout{3, Sample::U8}, RowLayout{4, Sample::U8}, cmyk.get());
     }
     if (info.photometric == PHOTOMETRIC_PALETTE) {
         const int32_t status = readPalette(call, tif, info);

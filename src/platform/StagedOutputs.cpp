@@ -103,16 +103,7 @@ bool readListIn(const std::string& folder, std::vector<std::string>& names)
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && size_t(st.st_size) <= kMostListBytes;
     if (ok) {
         text.resize(size_t(st.st_size));
-        size_t have = 0;
-        while (have < text.size()) {
-            const ssize_t n = ::read(fd, text.data() + have, text.size() - have);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            have += size_t(n);
-        }
-        ok = have == text.size();
+        ok = readFully(fd, text.data(), text.size());
     }
     ::close(fd);
     const std::string header = kListHeader;

@@ -38,6 +38,23 @@ int64_t cgroupLimit()
     return parseCgroupMemoryLimit(readSmallFile("/sys/fs/cgroup/memory/memory.limit_in_bytes"));
 }
 
+// A field of the process's status file that counts kilobytes, in bytes; 0
+// when it is missing or not positive.
+int64_t statusFieldBytes(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    const std::string prefix = field + ":";
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(prefix, 0) != 0)
+            continue;
+        std::istringstream fields(line.substr(prefix.size()));
+        int64_t kib = 0;
+        return fields >> kib && kib > 0 ? kib * 1024 : 0;
+    }
+    return 0;
+}
+
 } // namespace
 
 int64_t parseCgroupMemoryLimit(const std::string& text)
@@ -123,33 +140,15 @@ int64_t freeDiskBytes(const std::wstring& folder)
 
 int64_t addressSpaceBytes()
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmSize:", 0) != 0)
-            continue;
-        std::istringstream fields(line.substr(7));
-        int64_t kib = 0;
-        return fields >> kib && kib > 0 ? kib * 1024 : 0;
-    }
-    return 0;
+    return statusFieldBytes("VmSize");
 }
 
 int64_t peakResidentBytes()
 {
     // The status file's high-water mark follows a reset; the resource
     // usage's does not.
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) != 0)
-            continue;
-        std::istringstream fields(line.substr(6));
-        int64_t kib = 0;
-        if (fields >> kib && kib > 0)
-            return kib * 1024;
-        break;
-    }
+    if (const int64_t peak = statusFieldBytes("VmHWM"); peak > 0)
+        return peak;
     struct rusage usage {};
     if (getrusage(RUSAGE_SELF, &usage) != 0)
         return 0;
