@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Locale.h"
+
 namespace vdr {
 
 // The conversions of a format, each as its length modifier and conversion
@@ -58,11 +60,14 @@ FormatPieces formatPieces(const std::wstring& format);
 
 // As formatBounded, with the decimal point of every floating-point number
 // written as `point` (the decimal point of the locale the text is shown in,
-// the French comma): the numbers are formatted one by one, so no point of
-// the format's own text changes, and the process's locale stays as it is.
+// the French comma): the numbers are formatted one by one under the C
+// numbers of this thread, whatever locale the caller's thread holds, so no
+// point of the format's own text changes, and the process's locale stays
+// as it is.
 template <class... Args>
 std::wstring formatWithDecimalPoint(size_t capacity, wchar_t point, const std::wstring& format, Args... args)
 {
+    const platform::ScopedThreadLocale numbers(platform::ScopedThreadLocale::Kind::C);
     const FormatPieces cut = formatPieces(format);
     if (point == L'.' || !cut.plain || cut.pieces.size() != sizeof...(args))
         return formatBounded(capacity, format, args...);
