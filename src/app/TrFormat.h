@@ -43,20 +43,20 @@ std::wstring formatBounded(size_t capacity, const std::wstring& format, Args... 
     }
 }
 
-// A format cut at its conversions that take an argument: each piece is the
+// A format cut at its conversions that take an argument: each segment is the
 // literal text before one ("%%" stays in it) and the conversion itself;
 // `floating` for a floating-point one. `rest` is the text after the last.
-struct FormatPieces {
-    struct Piece {
+struct FormatSplit {
+    struct Segment {
         std::wstring literal, conversion;
         bool floating = false;
     };
-    std::vector<Piece> pieces;
+    std::vector<Segment> segments;
     std::wstring rest;
     // A conversion this cut cannot hand its argument alone ("*" widths).
     bool plain = true;
 };
-FormatPieces formatPieces(const std::wstring& format);
+FormatSplit splitFormat(const std::wstring& format);
 
 // As formatBounded, with the decimal point of every floating-point number
 // written as `point` (the decimal point of the locale the text is shown in,
@@ -68,16 +68,16 @@ template <class... Args>
 std::wstring formatWithDecimalPoint(size_t capacity, wchar_t point, const std::wstring& format, Args... args)
 {
     const platform::ScopedThreadLocale numbers(platform::ScopedThreadLocale::Kind::C);
-    const FormatPieces cut = formatPieces(format);
-    if (point == L'.' || !cut.plain || cut.pieces.size() != sizeof...(args))
+    const FormatSplit cut = splitFormat(format);
+    if (point == L'.' || !cut.plain || cut.segments.size() != sizeof...(args))
         return formatBounded(capacity, format, args...);
     std::wstring text;
     size_t i = 0;
     const auto add = [&](auto arg) {
-        const FormatPieces::Piece& piece = cut.pieces[i++];
-        text += formatBounded(capacity, piece.literal);
-        std::wstring number = formatBounded(capacity, piece.conversion, arg);
-        if (piece.floating)
+        const FormatSplit::Segment& segment = cut.segments[i++];
+        text += formatBounded(capacity, segment.literal);
+        std::wstring number = formatBounded(capacity, segment.conversion, arg);
+        if (segment.floating)
             std::replace(number.begin(), number.end(), L'.', point);
         text += number;
     };
