@@ -25,9 +25,9 @@ std::vector<std::string> formatConversions(const std::wstring& format)
     return out;
 }
 
-FormatPieces formatPieces(const std::wstring& format)
+FormatSplit splitFormat(const std::wstring& format)
 {
-    FormatPieces cut;
+    FormatSplit cut;
     std::wstring literal;
     for (size_t i = 0; i < format.size(); ++i) {
         if (format[i] != L'%') {
@@ -48,7 +48,7 @@ FormatPieces formatPieces(const std::wstring& format)
         }
         const std::wstring conversion = format.substr(i, j + 1 - i);
         cut.plain = cut.plain && conversion.find(L'*') == std::wstring::npos;
-        cut.pieces.push_back({literal, conversion, std::wcschr(L"fFeEgGaA", format[j]) != nullptr});
+        cut.segments.push_back({literal, conversion, std::wcschr(L"fFeEgGaA", format[j]) != nullptr});
         literal.clear();
         i = j;
     }

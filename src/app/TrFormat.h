@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Locale.h"
+
 namespace vdr {
 
 // The conversions of a format, each as its length modifier and conversion
@@ -41,38 +43,41 @@ std::wstring formatBounded(size_t capacity, const std::wstring& format, Args... 
     }
 }
 
-// A format cut at its conversions that take an argument: each piece is the
+// A format cut at its conversions that take an argument: each segment is the
 // literal text before one ("%%" stays in it) and the conversion itself;
 // `floating` for a floating-point one. `rest` is the text after the last.
-struct FormatPieces {
-    struct Piece {
+struct FormatSplit {
+    struct Segment {
         std::wstring literal, conversion;
         bool floating = false;
     };
-    std::vector<Piece> pieces;
+    std::vector<Segment> segments;
     std::wstring rest;
     // A conversion this cut cannot hand its argument alone ("*" widths).
     bool plain = true;
 };
-FormatPieces formatPieces(const std::wstring& format);
+FormatSplit splitFormat(const std::wstring& format);
 
 // As formatBounded, with the decimal point of every floating-point number
 // written as `point` (the decimal point of the locale the text is shown in,
-// the French comma): the numbers are formatted one by one, so no point of
-// the format's own text changes, and the process's locale stays as it is.
+// the French comma): the numbers are formatted one by one under the C
+// numbers of this thread, whatever locale the caller's thread holds, so no
+// point of the format's own text changes, and the process's locale stays
+// as it is.
 template <class... Args>
 std::wstring formatWithDecimalPoint(size_t capacity, wchar_t point, const std::wstring& format, Args... args)
 {
-    const FormatPieces cut = formatPieces(format);
-    if (point == L'.' || !cut.plain || cut.pieces.size() != sizeof...(args))
+    const platform::ScopedThreadLocale numbers(platform::ScopedThreadLocale::Kind::C);
+    const FormatSplit cut = splitFormat(format);
+    if (point == L'.' || !cut.plain || cut.segments.size() != sizeof...(args))
         return formatBounded(capacity, format, args...);
     std::wstring text;
     size_t i = 0;
     const auto add = [&](auto arg) {
-        const FormatPieces::Piece& piece = cut.pieces[i++];
-        text += formatBounded(capacity, piece.literal);
-        std::wstring number = formatBounded(capacity, piece.conversion, arg);
-        if (piece.floating)
+        const FormatSplit::Segment& segment = cut.segments[i++];
+        text += formatBounded(capacity, segment.literal);
+        std::wstring number = formatBounded(capacity, segment.conversion, arg);
+        if (segment.floating)
             std::replace(number.begin(), number.end(), L'.', point);
         text += number;
     };

@@ -28,6 +28,7 @@
 #include "image/ImageSystem.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
+#include "interpolation/InterpolationKernelTable.h"
 #include "io/DocumentModeController.h"
 #include "io/ImagePluginHost.h"
 #include "io/OutputGuard.h"
@@ -1074,14 +1075,8 @@ void parsePanoramaOption(CommandLineOptions& options, const QString& option, con
         break;
     case 'i':
         if (hasValue) {
-            static const struct {
-                const char* name;
-                int32_t mode;
-            } kModes[] = {{"Lin", 0}, {"CNo", 1}, {"CSh", 3}, {"CSm", 4},
-                          {"La3", 6}, {"La4", 7}, {"La8", 8}, {"Non", 12}};
-            for (const auto& mode : kModes)
-                if (value == QLatin1String(mode.name))
-                    options.interpolation = mode.mode;
+            if (tInterpolationMode mode = Bilinear; interpolationModeFromCode(value.toStdString(), mode))
+                options.interpolation = mode;
             ++index;
         }
         break;

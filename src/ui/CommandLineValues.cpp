@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 
+#include "interpolation/InterpolationKernelTable.h"
 #include "platform/Console.h"
 #include "platform/Locale.h"
 #include "ui/CommandLine.h"
@@ -114,14 +115,6 @@ bool inRange(Kind kind, double value)
     }
 }
 
-bool isInterpolationCode(const QString& value)
-{
-    for (const char* code : {"Lin", "CNo", "CSh", "CSm", "La3", "La4", "La8", "Non"})
-        if (value == QLatin1String(code))
-            return true;
-    return false;
-}
-
 void name(const char* text, const QString& option, const QString& value, Kind kind)
 {
     const QString expected = QCoreApplication::translate("CommandLine", expectation(kind));
@@ -154,7 +147,8 @@ bool commandLineValueAccepted(const QStringList& arguments, int index, bool proj
     }
     const QString& value = arguments[index + 1];
     if (kind == Kind::interpolation) {
-        if (isInterpolationCode(value))
+        tInterpolationMode mode = Bilinear;
+        if (interpolationModeFromCode(value.toStdString(), mode))
             return true;
         name(QT_TRANSLATE_NOOP("CommandLine", "%1 %2: kein bekannter Code, erwartet wird %3"), option, value, kind);
         return false;

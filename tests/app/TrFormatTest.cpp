@@ -6,6 +6,7 @@
 
 #include "app/GuiApplication.h"
 #include "app/TrFormat.h"
+#include "platform/Locale.h"
 #include "support/TableTranslator.h"
 
 namespace {
@@ -85,6 +86,21 @@ TEST(TrFormat, TheDecimalPointIsTheLocalesInTheNumbersAlone)
     // A width taken from the arguments is formatted whole, with the C point.
     EXPECT_EQ(vdr::formatWithDecimalPoint(256, L',', L"%*.1f", 6, 1.5), L"   1.5");
     EXPECT_EQ(vdr::formatWithDecimalPoint(8, L',', L"%.2f Megapixel", 18.0), L"18,00 M");
+}
+
+// The point given is the one written, whatever numbers the caller's thread
+// formats with: under German ones a C point stays a point.
+TEST(TrFormat, TheDecimalPointIsTheGivenOneUnderAnyThreadNumbers)
+{
+    if (!vdr::platform::testing::setUserLocale("de_DE.UTF-8"))
+        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed (install locales-all)";
+    {
+        const vdr::platform::ScopedThreadLocale german(vdr::platform::ScopedThreadLocale::Kind::User);
+        EXPECT_EQ(vdr::formatWithDecimalPoint(256, L'.', L"%.2f Mio", 1.5), L"1.50 Mio");
+        EXPECT_EQ(vdr::formatWithDecimalPoint(256, L',', L"%.2f:%.1f", 2.0, 1.0), L"2,00:1,0");
+        EXPECT_EQ(vdr::formatWithDecimalPoint(256, L'.', L"%*.1f", 6, 1.5), L"   1.5");
+    }
+    vdr::platform::testing::setUserLocale("");
 }
 
 // The kind of a colour depth's samples in the user's language, for the

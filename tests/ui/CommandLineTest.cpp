@@ -1142,7 +1142,7 @@ TEST_F(CommandLineProgram, AStoredOutputReplacesOnlyThatProjectsOwnOutput)
     ASSERT_EQ(own.exitCode, 0) << own.out.toStdString() << own.err.toStdString();
     const QByteArray panoBytes = bytesOf(pano);
     // An earlier version's output, whose mark names no project: the same
-    // panorama with the project part of its comment made unreadable.
+    // panorama with the project its comment names made unreadable.
     QByteArray unnamed = panoBytes;
     ASSERT_GT(unnamed.indexOf(" (project "), 0);
     unnamed.replace(" (project ", " (pr0ject ");

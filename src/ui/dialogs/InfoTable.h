@@ -10,7 +10,6 @@
 #include <QString>
 
 #include "app/TrFormat.h"
-#include "platform/Locale.h"
 
 class QDialog;
 class QStandardItemModel;
@@ -27,7 +26,6 @@ inline constexpr size_t kInfoValueCapacity = 256;
 template <class... Args>
 QString infoValue(const char* context, bool translate, const char* format, Args... args)
 {
-    const platform::ScopedThreadLocale numbers(platform::ScopedThreadLocale::Kind::C);
     const std::wstring pattern =
         translate ? translatedFormat(context, format) : QString::fromUtf8(format).toStdWString();
     return QString::fromStdWString(formatWithDecimalPoint(

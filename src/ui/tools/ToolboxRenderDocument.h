@@ -3,14 +3,10 @@
 // What the render panel's operations share: the document they act on and
 // the text form of its numbers.
 
-#include <cstdio>
-
-#include <QByteArray>
 #include <QLocale>
 #include <QString>
 
 #include "app/TrFormat.h"
-#include "platform/Locale.h"
 
 namespace vdr {
 
@@ -41,12 +37,10 @@ void fullOutputSize(PanoramaBase& panorama, int& width, int& height);
 
 // A translated printf format whose numbers read as the locale the widgets
 // show (QLocale's default: "1,50" in French), whatever the process's C
-// locale: the numbers are formatted under the C locale and their decimal
-// point replaced.
+// locale.
 template <class... Args>
 QString formatC(const QString& format, Args... args)
 {
-    const platform::ScopedThreadLocale locale(platform::ScopedThreadLocale::Kind::C);
     return QString::fromStdWString(
         formatWithDecimalPoint(512, wchar_t(QLocale().decimalPoint().unicode()), format.toStdWString(), args...));
 }
