@@ -1,13 +1,16 @@
 #include "ui/dialogs/PanoInfoDialog.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <mutex>
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QShowEvent>
 #include <QStandardItemModel>
+#include <QStringList>
 
 #include "color/ColorManagement.h"
 #include "image/PixelTypes.h"
@@ -48,6 +51,19 @@ QString plainValue(const char* format, Args... args)
 }
 
 const QString kNone = QStringLiteral("-");
+
+// Values in brackets, four decimals each. Where the locale's decimal point
+// is a comma, "; " parts them: a comma between them would read as one
+// more decimal point ("[0,0100, -0,0200]").
+QString valueList(std::initializer_list<double> values)
+{
+    const bool comma = QLocale().decimalPoint() == QLatin1Char(',');
+    const QString separator = comma ? QStringLiteral("; ") : QStringLiteral(", ");
+    QStringList parts;
+    for (const double v : values)
+        parts << plainValue("%.4f", v);
+    return QLatin1Char('[') + parts.join(separator) + QLatin1Char(']');
+}
 
 // The panorama's size: the rendered result's once there is one.
 void panoramaSize(PanoramaBase& panorama, int32_t& width, int32_t& height)
@@ -288,13 +304,12 @@ int PanoInfoDialog::addLensRows(PanoramaBase* pano, int row)
         if (const KvRegistration::ImageDistortion* d = first->geometry.distortion.get()) {
             const PanoImage* work = first->workImage.get();
             const bool wide = work && work->width > work->height;
-            lens = plainValue("[%.4f, %.4f, %.4f, %.4f, %.4f, %.4f]", d->a, d->b, d->c, d->d,
-                              wide ? d->shiftXWide : d->shiftX, wide ? d->shiftYWide : d->shiftY);
+            lens = valueList(
+                {d->a, d->b, d->c, d->d, wide ? d->shiftXWide : d->shiftX, wide ? d->shiftYWide : d->shiftY});
         }
         const KvRegistration::ExposureCorrection* e = first->geometry.exposure.get();
         if (e && e->vignettingEnabled)
-            vignetting = plainValue("[%.4f, %.4f, %.4f]", double(e->vignetting[0]), double(e->vignetting[1]),
-                                    double(e->vignetting[2]));
+            vignetting = valueList({double(e->vignetting[0]), double(e->vignetting[1]), double(e->vignetting[2])});
     }
     setInfoCell(*model, row, 0, translated(QT_TRANSLATE_NOOP("PanoInfoDialog", "Objektiv-Parameter [a,b,c,d,x,y]")));
     setInfoCell(*model, row, 1, lens);

@@ -612,6 +612,14 @@ TEST_F(PanoramaInformation, HdrModesAndLensParameters)
     t = table();
     EXPECT_EQ(t.valueOf("Objektiv-Parameter [a,b,c,d,x,y]"),
               QStringLiteral("[0.0100, -0.0200, 0.0300, 0.9800, -0.3000, -0.4000]"));
+    // Where the decimal point is a comma, a semicolon parts the values.
+    const QLocale shown;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    t = table();
+    QLocale::setDefault(shown);
+    EXPECT_EQ(t.valueOf("Objektiv-Parameter [a,b,c,d,x,y]"),
+              QStringLiteral("[0,0100; -0,0200; 0,0300; 0,9800; -0,3000; -0,4000]"));
+    EXPECT_EQ(t.valueOf("Vignettierungsparameter [v1,v2,v3]"), QStringLiteral("[0,5000; -0,2500; 0,1250]"));
 }
 
 TEST_F(PanoramaInformation, TheCopyButtonPutsTheTableOnTheClipboard)
