@@ -338,12 +338,15 @@ bool PairDetails::measureStrips(const PanoImage& a, const PanoImage& b)
         ++out.grey.counts[grey(c)];
     };
     uint64_t counted = 0, flatCounted = 0;
+    // Which shared positions are flat, for the band's pass.
+    std::vector<uint8_t> flatAt(size_t(std::max(w, 0)) * size_t(std::max(h, 0)), 0);
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) {
             int32_t c[2][3];
             if (!levels(0, x, y, c[0]) || !levels(1, x, y, c[1]))
                 continue;
             const bool isFlat = flat(x, y);
+            flatAt[size_t(y) * size_t(w) + size_t(x)] = isFlat ? 1 : 0;
             for (int k = 0; k < 2; ++k) {
                 count(all[k], c[k]);
                 if (isFlat)
@@ -373,8 +376,8 @@ bool PairDetails::measureStrips(const PanoImage& a, const PanoImage& b)
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = 0; x < w; ++x) {
                 int32_t c[2][3];
-                if (!levels(0, x, y, c[0]) || !levels(1, x, y, c[1]) ||
-                    std::abs(grey(c[0]) - middle) > kBandSpread || !flat(x, y))
+                if (!flatAt[size_t(y) * size_t(w) + size_t(x)] || !levels(0, x, y, c[0]) || !levels(1, x, y, c[1]) ||
+                    std::abs(grey(c[0]) - middle) > kBandSpread)
                     continue;
                 for (int k = 0; k < 2; ++k)
                     count(band[k], c[k]);

@@ -1,7 +1,6 @@
 #include "panorama/SingleRowUnattended.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -18,6 +17,7 @@
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "panorama/PanoramaState.h"
+#include "panorama/RowDirections.h"
 #include "panorama/SingleRowAlign.h"
 #include "panorama/SingleRowSettings.h"
 
@@ -71,28 +71,6 @@ constexpr double kFitAgreement = 0.75;
 // fit's that scored as well as a textured overlap, and the ring measured
 // 384 degrees.
 constexpr double kFitContradiction = 3.0;
-
-using Vector3 = std::array<double, 3>;
-
-Vector3 minus(const Vector3& a, const Vector3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-double dot(const Vector3& a, const Vector3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-Vector3 cross(const Vector3& a, const Vector3& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-Vector3 unit(const Vector3& a)
-{
-    const double n = std::sqrt(dot(a, a));
-    return n > 0.0 ? Vector3{a[0] / n, a[1] / n, a[2] / n} : Vector3{0.0, 0.0, 0.0};
-}
-
-// The panorama direction of the point (dx, dy) from the centre of the image.
-Vector3 directionOf(const InputImage& image, double dx, double dy)
-{
-    const PanoImage& frame = image.image ? *image.image : *image.workImage;
-    const Vector4 d = image.geometry.mapPoint(frame, dx, dy);
-    return unit({d[0], d[1], d[2]});
-}
 
 // The horizontal centre of an image on the canvas, as the full-circle crop
 // takes it.
@@ -301,15 +279,10 @@ double rowTiltFromEstimate(const PanoramaSingleRow& panorama)
         axes.push_back(d);
         rights.push_back(unit(minus(directionOf(*image, frame.width / 4.0, 0.0), d)));
     }
-    // The optical axes of a row turned about one axis lie on a cone round
-    // it: consecutive chords turn about the axis. Two directions alone have
-    // one chord: the axis is then the one that both cameras' horizontal
-    // image axes are square to (a camera not rolled about the turn).
-    Vector3 normal{0.0, 0.0, 0.0};
-    for (size_t i = 0; i + 2 < axes.size(); ++i) {
-        const Vector3 c = cross(minus(axes[i + 1], axes[i]), minus(axes[i + 2], axes[i + 1]));
-        normal = {normal[0] + c[0], normal[1] + c[1], normal[2] + c[2]};
-    }
+    // Two directions alone have one chord: the axis is then the one that
+    // both cameras' horizontal image axes are square to (a camera not rolled
+    // about the turn).
+    Vector3 normal = chordNormal(axes);
     if (axes.size() == 2)
         normal = cross(rights[0], rights[1]);
     if (std::sqrt(dot(normal, normal)) < 1e-9)
@@ -342,11 +315,7 @@ std::vector<double> fittedTurns(const PanoramaSingleRow& panorama, bool closingC
     for (size_t i = 0; i < n; ++i)
         if (const InputImage* image = fitted(i); image && !(closingCopy && i + 1 == n))
             axes.push_back(directionOf(*image, 0.0, 0.0));
-    Vector3 normal{0.0, 0.0, 0.0};
-    for (size_t i = 0; i + 2 < axes.size(); ++i) {
-        const Vector3 c = cross(minus(axes[i + 1], axes[i]), minus(axes[i + 2], axes[i + 1]));
-        normal = {normal[0] + c[0], normal[1] + c[1], normal[2] + c[2]};
-    }
+    const Vector3 normal = chordNormal(axes);
     if (std::sqrt(dot(normal, normal)) < 1e-9)
         return turns;
     const Vector3 axis = unit(normal);

@@ -1,19 +1,17 @@
 #include "panorama/StripRoll.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
 #include "image/PanoImage.h"
 #include "panorama/InputImage.h"
+#include "panorama/RowDirections.h"
 
 namespace vdr::singlerow {
 
 namespace {
-
-using Direction = std::array<double, 3>;
 
 // Directions closer than this (radians) are one camera position, as the
 // frames of a bracket are: only distinct ones tell how the row turns.
@@ -21,46 +19,27 @@ constexpr double kDistinctPosition = std::numbers::pi / 180.0;
 // Steps of the power iteration for the axis of a part of a row.
 constexpr int kAxisIterations = 200;
 
-double dotOf(const Direction& a, const Direction& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-Direction difference(const Direction& a, const Direction& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-
-Direction crossOf(const Direction& a, const Direction& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-Direction normalised(const Direction& a)
-{
-    const double n = std::sqrt(dotOf(a, a));
-    return n > 0.0 ? Direction{a[0] / n, a[1] / n, a[2] / n} : Direction{0.0, 0.0, 0.0};
-}
-
 // a without its share along the unit vector u.
-Direction across(const Direction& a, const Direction& u)
+Vector3 across(const Vector3& a, const Vector3& u)
 {
-    const double s = dotOf(a, u);
+    const double s = dot(a, u);
     return {a[0] - s * u[0], a[1] - s * u[1], a[2] - s * u[2]};
 }
 
 // The camera of one view: its optical axis and the directions of its
 // image's right and upward axes.
 struct Camera {
-    Direction axis{}, right{}, up{};
+    Vector3 axis{}, right{}, up{};
 };
 
 Camera cameraOf(const InputImage& image)
 {
     const PanoImage& frame = image.image ? *image.image : *image.workImage;
-    const auto towards = [&](double dx, double dy) {
-        const Vector4 d = image.geometry.mapPoint(frame, dx, dy);
-        return normalised({d[0], d[1], d[2]});
-    };
     Camera c;
-    c.axis = towards(0.0, 0.0);
+    c.axis = directionOf(image, 0.0, 0.0);
     const double step = std::max(frame.width, frame.height) / 8.0;
-    c.right = normalised(across(difference(towards(step, 0.0), c.axis), c.axis));
-    c.up = normalised(across(difference(towards(0.0, -step), c.axis), c.axis));
+    c.right = unit(across(minus(directionOf(image, step, 0.0), c.axis), c.axis));
+    c.up = unit(across(minus(directionOf(image, 0.0, -step), c.axis), c.axis));
     return c;
 }
 
@@ -68,7 +47,7 @@ Camera cameraOf(const InputImage& image)
 // smallest eigenvector of the sum of their outer products), found by power
 // iteration from `start`, which keeps what the right axes leave loose (the
 // forward lean of a row whose views look nearly one way).
-Direction squareToRights(const std::vector<Camera>& cameras, const std::vector<bool>& known, Direction start)
+Vector3 squareToRights(const std::vector<Camera>& cameras, const std::vector<bool>& known, Vector3 start)
 {
     double m[3][3] = {};
     for (size_t i = 0; i < cameras.size(); ++i)
@@ -78,17 +57,17 @@ Direction squareToRights(const std::vector<Camera>& cameras, const std::vector<b
                     m[a][b] += cameras[i].right[a] * cameras[i].right[b];
     // Shifted by the trace, the smallest eigenvalue becomes the largest.
     const double shift = m[0][0] + m[1][1] + m[2][2];
-    Direction a = start;
+    Vector3 a = start;
     for (int k = 0; k < kAxisIterations; ++k) {
-        Direction next{};
+        Vector3 next{};
         for (int r = 0; r < 3; ++r)
             next[r] = shift * a[r] - (m[r][0] * a[0] + m[r][1] * a[1] + m[r][2] * a[2]);
-        const Direction n = normalised(next);
-        if (dotOf(n, n) == 0.0)
+        const Vector3 n = unit(next);
+        if (dot(n, n) == 0.0)
             return start;
         a = n;
     }
-    return dotOf(a, start) < 0.0 ? Direction{-a[0], -a[1], -a[2]} : a;
+    return dot(a, start) < 0.0 ? Vector3{-a[0], -a[1], -a[2]} : a;
 }
 
 } // namespace
@@ -104,8 +83,8 @@ void assignStripRolls(InputImages& images, size_t first, size_t last, bool fullC
 
     std::vector<Camera> cameras(images.size());
     std::vector<bool> known(images.size(), false);
-    std::vector<Direction> positions;
-    Direction up{0.0, 0.0, 0.0};
+    std::vector<Vector3> positions;
+    Vector3 up{0.0, 0.0, 0.0};
     for (size_t i = first; i <= last; ++i) {
         const InputImage* image = images[i];
         if (!image || !image->workImage)
@@ -114,25 +93,18 @@ void assignStripRolls(InputImages& images, size_t first, size_t last, bool fullC
         known[i] = true;
         const Camera& c = cameras[i];
         up = {up[0] + c.up[0], up[1] + c.up[1], up[2] + c.up[2]};
-        const bool seen = std::any_of(positions.begin(), positions.end(), [&](const Direction& p) {
-            return dotOf(p, c.axis) > std::cos(kDistinctPosition);
+        const bool seen = std::any_of(positions.begin(), positions.end(), [&](const Vector3& p) {
+            return dot(p, c.axis) > std::cos(kDistinctPosition);
         });
         if (!seen)
             positions.push_back(c.axis);
     }
-    // The optical axes of a row turned about one axis lie on a cone round
-    // it: consecutive chords turn about that axis. Two positions have one
-    // chord and tell no roll.
-    Direction normal{0.0, 0.0, 0.0};
-    for (size_t i = 0; i + 2 < positions.size(); ++i) {
-        const Direction c =
-            crossOf(difference(positions[i + 1], positions[i]), difference(positions[i + 2], positions[i + 1]));
-        normal = {normal[0] + c[0], normal[1] + c[1], normal[2] + c[2]};
-    }
-    if (std::sqrt(dotOf(normal, normal)) < 1e-9)
+    // Two positions have one chord and tell no roll.
+    const Vector3 normal = chordNormal(positions);
+    if (std::sqrt(dot(normal, normal)) < 1e-9)
         return;
-    Direction turn = normalised(normal);
-    if (dotOf(turn, up) < 0.0)
+    Vector3 turn = unit(normal);
+    if (dot(turn, up) < 0.0)
         turn = {-turn[0], -turn[1], -turn[2]};
     // Round a whole ring the cone's axis is the turn's own, and each view's
     // roll against it is the camera's (a ring's views measured within 0.02
@@ -152,12 +124,12 @@ void assignStripRolls(InputImages& images, size_t first, size_t last, bool fullC
         const Camera& c = cameras[i];
         // The camera square to the row's axis looks the same way with its
         // upward image axis in the plane of the row's axis.
-        const Direction squareUp = normalised(across(turn, c.axis));
-        Direction squareRight = crossOf(squareUp, c.axis);
-        if (dotOf(squareRight, c.right) < 0.0)
+        const Vector3 squareUp = unit(across(turn, c.axis));
+        Vector3 squareRight = cross(squareUp, c.axis);
+        if (dot(squareRight, c.right) < 0.0)
             squareRight = {-squareRight[0], -squareRight[1], -squareRight[2]};
         const double roll =
-            std::atan2(dotOf(c.right, squareUp), dotOf(c.right, squareRight)) * 180.0 / std::numbers::pi;
+            std::atan2(dot(c.right, squareUp), dot(c.right, squareRight)) * 180.0 / std::numbers::pi;
         if (std::isfinite(roll) && std::abs(roll) <= kMaximumStripRoll)
             images[i]->workImage->roll = roll;
     }

@@ -267,15 +267,15 @@ public:
     // K) over the even rows of [from, to) inside the level's margins.
     void expandSubtractChunk(ExpandSubtractKernel kernel, int32_t i, int32_t from, int32_t to, FmbHDRParams& record,
                              const vdr::trect& rect, int32_t K, int32_t level) const;
-    // Row r of level `level` of every record fused into record 0's result
-    // level: the weighted mean colour of the layers with opacity, their
-    // largest opacity, merged by the blend mask or by opacity. `weightRows`
-    // and `levelRows` hold one entry per record. Half and float result levels.
     // Rows [from, to) of level `level` of the set's pixel-blend record (its
     // last, when it has one): the mean colour of the other layers with
     // opacity at each pixel, weighted by their own weights at that pixel,
     // with their largest opacity.
     static void blendLayerRows(int32_t from, int32_t to, std::vector<FmbHDRParams>& records, int32_t level);
+    // Row r of level `level` of every record fused into record 0's result
+    // level: the weighted mean colour of the layers with opacity, their
+    // largest opacity, merged by the blend mask or by opacity. `weightRows`
+    // and `levelRows` hold one entry per record. Half and float result levels.
     static void fuseLevelRowHalf(int32_t r, std::vector<FmbHDRParams>& records, int32_t level, uint8_t** weightRows,
                                  uint8_t** levelRows);
     static void fuseLevelRowFloat(int32_t r, std::vector<FmbHDRParams>& records, int32_t level,

@@ -208,13 +208,17 @@ void blendLayerRowsAs(int32_t from, int32_t to, std::vector<FmbHDRParams>& recor
         return;
     const vdr::trect whole{rows.left, INT32_MIN, rows.right, INT32_MAX};
     constexpr int bytes = Half ? 8 : 16;
+    FusionScratch scratch(n);
     vdr::mainPool.loop(
         rows.top, rows.bottom,
         [&](int r) {
             uint8_t* out = FmbBlendHDR::fetchLevelRow(B, r, whole, false);
             if (out == nullptr)
                 return;
-            std::vector<uint8_t*> P(n, nullptr), Q(n, nullptr);
+            uint8_t** P = scratch.levelSlice();
+            uint8_t** Q = scratch.weightSlice();
+            std::fill_n(P, n, nullptr);
+            std::fill_n(Q, n, nullptr);
             for (size_t k = 0; k < n; ++k) {
                 const LaplaceLevelData& layer = records[k].levels[size_t(level)];
                 if (layer.image == nullptr || layer.image->getPixelType() != B.image->getPixelType())
@@ -224,7 +228,7 @@ void blendLayerRowsAs(int32_t from, int32_t to, std::vector<FmbHDRParams>& recor
             }
             for (int32_t x = rows.left; x < rows.right; ++x) {
                 float blended[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-                weightedMeanAt<Half>(records, level, n, P.data(), Q.data(), x, blended);
+                weightedMeanAt<Half>(records, level, n, P, Q, x, blended);
                 uint8_t* d = out + size_t(x) * bytes;
                 if constexpr (Half) {
                     vdr::half h[4];
