@@ -574,6 +574,14 @@ bool OldSingleRowAlign::estimateFocalLength(InputImages& images, int32_t first, 
         const int32_t l = attempt % 2 == 0 ? mid - attempt / 2 : mid + (attempt + 1) / 2;
         if (l < first || l + 1 > last)
             break;
+        // A pair that the feature fit found matched falsely may look alike
+        // in its pixels too.
+        const InputImage* a = images[size_t(l)];
+        const InputImage* b = images[size_t(l) + 1];
+        if (std::any_of(refusedPairs.begin(), refusedPairs.end(), [&](const auto& r) {
+                return (r.first == a && r.second == b) || (r.first == b && r.second == a);
+            }))
+            continue;
         PanoImage* left = images[size_t(l)]->workImage.get();
         PanoImage* right = images[size_t(l) + 1]->workImage.get();
         if (!left || !right) {

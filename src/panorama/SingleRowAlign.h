@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "registration/BundleAdjustment.h"
@@ -21,6 +22,7 @@ class InputImage;
 class InputImages;
 class InternalCMS;
 class ImagePairsList;
+class MatchingImgPair;
 class PanoImage;
 class PanoramaOptions;
 
@@ -104,6 +106,11 @@ public:
     int32_t windowEnd = 0;
     int32_t windowShift = 0;
 
+    // The pairs of views (either order) that a feature fit of this
+    // alignment refused as false matches: no later fit of the alignment,
+    // nor the focal search by overlap comparison, takes them.
+    std::vector<std::pair<const InputImage*, const InputImage*>> refusedPairs;
+
     PanoramaOptions* config = nullptr; // not owned
     bool estimateFocal = false;
     bool legacy = false;
@@ -165,6 +172,22 @@ public:
 // likeness of the scene (a repeated or mirrored stretch of a soft
 // landscape) that bends the whole fit.
 void keepRowNeighbours(ImagePairsList& pairs, int32_t count, bool ring);
+// How many places apart two views lie in the row's order (on a ring,
+// counted either way round).
+int32_t rowDistance(int32_t a, int32_t b, int32_t count, bool ring);
+// Whether a matched pair of views farther apart than neighbours can join
+// a fit of the neighbours that placed both cameras: the angle between
+// their optical axes leaves their frames an overlap, and the median of its
+// points' misses under the fitted cameras (pixels at the first frame's
+// focal length) is within a few pixels, or a few times the neighbours'
+// residual where that is larger.
+bool farPairFits(const MatchingImgPair& pair, const InputImage& first, const InputImage& second,
+                 double neighbourResidual);
+// The pair of a fit whose residual stands far above the others' (a false
+// match the fit could not place, which bends the others round it), or
+// null: one above the trusted residual and five times the median of the
+// others'; none among fewer than three pairs.
+const MatchingImgPair* pairStandingOut(const std::vector<MatchingImgPair*>& pairs);
 // The images first..last narrowed to five from the middle.
 void narrowToFiveImages(int32_t& first, int32_t& last);
 // Pitch into [-90, 90] degrees, turning yaw and roll by 180 where it folds;

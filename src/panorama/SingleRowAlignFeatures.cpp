@@ -23,6 +23,7 @@
 #include "matching/MatchingImgPair.h"
 #include "panorama/InputImage.h"
 #include "panorama/RegistrationConfig.h"
+#include "panorama/RowDirections.h"
 #include "panorama/SingleRowAlign.h"
 #include "panorama/StripRoll.h"
 #include "registration/ImageDistortion.h"
@@ -42,6 +43,23 @@ constexpr double kPi = 3.14159265358979323846;
 // still be matched: a view's neighbours, and the next but one where the
 // overlaps are wider than half a frame.
 constexpr int32_t kRowNeighbourReach = 2;
+
+// A pair of views farther apart than neighbours joins the fit only where
+// the fit of the neighbours leaves their frames this share of the field of
+// view in common, and where its points lie where that fit puts them:
+// within this many pixels (at the frame's focal length) or this many times
+// the neighbours' residual, whichever is more. Look-alike stretches of a
+// hedge 70 to 90 degrees apart, seen through views of 65 degrees, matched
+// with residuals of 19 to 43 pixels and bent the whole ring's fit.
+constexpr double kFarPairOverlap = 0.05;
+constexpr double kFarPairAgreement = 3.0;
+constexpr double kFarPairResidualFactor = 4.0;
+
+// The residual (pixels) below which a fit is trusted, and the factor by
+// which a pair's residual must stand above the median of the others' to
+// be taken for a false match and left out of the fit done again.
+constexpr double kTrustedResidual = 0.8;
+constexpr double kStandsOut = 5.0;
 
 // A view that gives fewer points than this is detected again with lower
 // thresholds, at most this often (each time half the contrast).
@@ -85,11 +103,62 @@ struct SelectionHold {
 void keepRowNeighbours(ImagePairsList& pairs, int32_t count, bool ring)
 {
     std::erase_if(pairs.pairs, [&](const std::unique_ptr<MatchingImgPair>& pair) {
-        int32_t apart = std::abs(pair->index1 - pair->index2);
-        if (ring)
-            apart = std::min(apart, count - apart);
-        return apart > kRowNeighbourReach;
+        return rowDistance(pair->index1, pair->index2, count, ring) > kRowNeighbourReach;
     });
+}
+
+int32_t rowDistance(int32_t a, int32_t b, int32_t count, bool ring)
+{
+    int32_t apart = std::abs(a - b);
+    if (ring)
+        apart = std::min(apart, count - apart);
+    return apart;
+}
+
+bool farPairFits(const MatchingImgPair& pair, const InputImage& first, const InputImage& second,
+                 double neighbourResidual)
+{
+    const PanoImage* frame1 = frameImage(first);
+    const PanoImage* frame2 = frameImage(second);
+    const double fov = first.geometry.fieldOfView * kPi / 180.0;
+    if (!frame1 || !frame2 || pair.controlPoints.empty() || !(fov > 0.0 && fov < kPi))
+        return false;
+    // The angle between the two optical axes, as the neighbours' turns
+    // placed them, against the field of view.
+    const Vector3 a = directionOf(first, 0.0, 0.0), b = directionOf(second, 0.0, 0.0);
+    const double apart = std::acos(std::clamp(dot(a, b), -1.0, 1.0));
+    if (apart > fov * (1.0 - kFarPairOverlap))
+        return false;
+    const double focal = frame1->width / 2.0 / std::tan(fov / 2.0);
+    std::vector<double> misses;
+    misses.reserve(pair.controlPoints.size());
+    for (const ControlPoint& cp : pair.controlPoints) {
+        const Vector3 d1 = directionOf(first, cp.x1 - (frame1->width - 1) * 0.5, cp.y1 - (frame1->height - 1) * 0.5);
+        const Vector3 d2 = directionOf(second, cp.x2 - (frame2->width - 1) * 0.5, cp.y2 - (frame2->height - 1) * 0.5);
+        misses.push_back(std::acos(std::clamp(dot(d1, d2), -1.0, 1.0)) * focal);
+    }
+    std::nth_element(misses.begin(), misses.begin() + std::ptrdiff_t(misses.size() / 2), misses.end());
+    const double median = misses[misses.size() / 2];
+    return median <= std::max(kFarPairAgreement, kFarPairResidualFactor * neighbourResidual);
+}
+
+const MatchingImgPair* pairStandingOut(const std::vector<MatchingImgPair*>& pairs)
+{
+    if (pairs.size() < 3)
+        return nullptr;
+    const MatchingImgPair* worst = nullptr;
+    for (const MatchingImgPair* p : pairs)
+        if (!worst || p->rmsError > worst->rmsError)
+            worst = p;
+    std::vector<double> others;
+    for (const MatchingImgPair* p : pairs)
+        if (p != worst)
+            others.push_back(p->rmsError);
+    std::nth_element(others.begin(), others.begin() + std::ptrdiff_t(others.size() / 2), others.end());
+    const double median = others[others.size() / 2];
+    if (worst->rmsError < kTrustedResidual || worst->rmsError < kStandsOut * std::max(median, 0.05))
+        return nullptr;
+    return worst;
 }
 
 void narrowToFiveImages(int32_t& first, int32_t& last)
@@ -428,25 +497,87 @@ bool SingleRowAlign::fitFeatures(InputImages& images, int32_t first, int32_t las
     const _tprogress_info matching{50, 70, 100};
     imageMatch.matchImages(nullptr, nullptr, shared.maxPairControlPoints, false, shared, &matching,
                            [](double f) { uiProgressFraction(f); });
-    keepRowNeighbours(imageMatch.pairs, int32_t(selection.size()), ring);
-    // The groups borrow the pairs just dropped: they are built anew from
-    // the pairs that remain.
-    imageMatch.updateGroups();
+    const auto count = int32_t(selection.size());
+    keepRowNeighbours(imageMatch.pairs, count, ring);
+    // A pair refused by a fit before this one (of the ring, when this fit
+    // holds its middle views) is no truer here.
+    const auto refused = [&](const MatchingImgPair& pair) {
+        const InputImage* a = selection[size_t(pair.index1)];
+        const InputImage* b = selection[size_t(pair.index2)];
+        return std::find_if(refusedPairs.begin(), refusedPairs.end(), [&](const auto& r) {
+                   return (r.first == a && r.second == b) || (r.first == b && r.second == a);
+               }) != refusedPairs.end();
+    };
+    const auto refuse = [&](const MatchingImgPair& pair) {
+        if (!refused(pair))
+            refusedPairs.emplace_back(selection[size_t(pair.index1)], selection[size_t(pair.index2)]);
+    };
+    std::erase_if(imageMatch.pairs.pairs, [&](const std::unique_ptr<MatchingImgPair>& pair) {
+        return pair->index1 < 0 || pair->index2 < 0 || pair->index1 >= count || pair->index2 >= count ||
+               refused(*pair);
+    });
+    // The neighbours are fitted first: a pair of views farther apart joins
+    // only where the neighbours' fit leaves the two an overlap that its
+    // points agree with.
+    std::vector<std::unique_ptr<MatchingImgPair>> farPairs;
+    for (auto& pair : imageMatch.pairs.pairs)
+        if (rowDistance(pair->index1, pair->index2, count, ring) > 1)
+            farPairs.push_back(std::move(pair));
+    std::erase(imageMatch.pairs.pairs, nullptr);
     std::vector<InputImage*> groupImages;
-    collectGroupImages(selection, groupImages, imageMatch, true);
     const int32_t lensModel = (o.srBarrelMode == 1 || o.srBarrelMode == 128) ? 1 : (o.srBarrelMode == 2 ? 2 : 0);
-    fitFocalLength(selection, groupImages, imageMatch, o, lensModel, determineLens);
+    // The groups borrow the pairs dropped: each fit builds them anew from
+    // the pairs that remain.
+    const auto fit = [&] {
+        imageMatch.updateGroups();
+        collectGroupImages(selection, groupImages, imageMatch, true);
+        fitFocalLength(selection, groupImages, imageMatch, o, lensModel, determineLens);
+    };
+    fit();
+    const auto groupHoldsAll = [&] {
+        return imageMatch.largestGroup() != nullptr && groupImages.size() == selection.size();
+    };
+    if (!farPairs.empty()) {
+        bool joined = false;
+        const KvMatching::PairGroup* neighbours = imageMatch.largestGroup();
+        const bool placed = groupHoldsAll();
+        for (auto& pair : farPairs) {
+            if (placed && farPairFits(*pair, *selection[size_t(pair->index1)], *selection[size_t(pair->index2)],
+                                      neighbours->rmsError)) {
+                imageMatch.pairs.append(std::move(pair));
+                joined = true;
+            } else if (placed) {
+                refuse(*pair);
+            }
+        }
+        farPairs.clear();
+        if (joined)
+            fit();
+    }
+    // A pair whose residual stands far above the others' is a false match
+    // that the fit could not place: it leaves, and the rest is fitted again.
+    for (int32_t dropped = 0; dropped < std::max(count / 3, 1); ++dropped) {
+        const KvMatching::PairGroup* g = imageMatch.largestGroup();
+        if (!g || g->rmsError < kTrustedResidual || !groupHoldsAll())
+            break;
+        const MatchingImgPair* worst = pairStandingOut(g->pairs);
+        if (!worst)
+            break;
+        refuse(*worst);
+        imageMatch.pairs.remove(worst);
+        fit();
+    }
 
     const KvMatching::PairGroup* group = imageMatch.largestGroup();
     const double rms = group ? group->rmsError : 10000.0;
     bool allMatched = groupImages.size() == selection.size() && group != nullptr;
-    if (rms < 0.8 && allMatched && o.srFalloffMode == 1) {
+    if (rms < kTrustedResidual && allMatched && o.srFalloffMode == 1) {
         uiProgressStatus(L"Vignettierung abschätzen...");
         const KvRegistration::ExposureParams params = estimateVignetting(groupImages, o, keepVignetting);
         for (InputImage* image : images)
             image->geometry.setExposure(params);
     } else {
-        if (rms >= 0.8)
+        if (rms >= kTrustedResidual)
             allMatched = false;
         for (InputImage* image : images) {
             if (!image->geometry.exposure)
@@ -485,6 +616,7 @@ bool SingleRowAlign::estimateFocalLength(InputImages& images, int32_t first, int
 {
     if (skipOverlapSearch)
         return true;
+    refusedPairs.clear();
     PanoramaOptions& o = *config;
     const int32_t mode = o.layout.focalSearch;
     if ((mode == 2 || (mode == 1 && o.layout.focalRange == 0)) && o.srFalloffMode != 1) {
