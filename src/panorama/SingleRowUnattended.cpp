@@ -507,20 +507,63 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
         }
         return 0;
     };
+    const auto canvasAngle = [&] {
+        int32_t w = 0, h = 0;
+        p.canvasSize(w, h);
+        const double focal = p.workFocalPixels();
+        return focal > 0.0 ? w / focal / kDegree : 0.0;
+    };
     // Whether the last image overlaps the first: a row that shows its start
     // again at its end is a full circle whatever the focal estimate makes of
     // its angle (a lens estimate a few percent off, or one missing the
     // lens's distortion, measures a full turn anywhere from 320 to 390
     // degrees). Compared on a copy, so that the first image keeps its own
-    // overlap.
-    const auto closesOnItself = [&] {
+    // overlap. Over a nearly uniform meadow under a far ridge the last view
+    // of a part of a row lies on the first almost anywhere along the ridge's
+    // height, scoring 0.6 to 0.7 where no stretch of the two is shared, as
+    // well as a weak true overlap: the closing pair must look at least as
+    // much alike as the least alike of the row's own neighbours (on rings of
+    // 8 to 12 views the true closing scored below the least alike neighbour,
+    // on parts of those rings the closing scored above it), and the turn the
+    // overlap leaves for the rest of the row must lie within the closing's
+    // reach of a full turn. `turnScale` makes the canvas's angle the row's
+    // turn (a tilted row warped level measures short).
+    const auto closesOnItself = [&](double turnScale) {
         PanoImage* last = p.images.back()->workImage.get();
         const PanoImage* first = p.images.front()->workImage.get();
         if (p.images.size() < 3 || !last || !first || !last->hasStorage() || !first->hasStorage())
             return false;
         PanoImage copy(*first);
-        return findPairOverlap(last, &copy, false) == 1 && copy.overlapWidth > 0 &&
-               copy.overlapContrast <= kMaximumOverlapContrast;
+        if (findPairOverlap(last, &copy, false) != 1 || copy.overlapWidth <= 0 ||
+            copy.overlapContrast > kMaximumOverlapContrast)
+            return false;
+        double leastAlike = 0.0;
+        for (size_t i = 1; i < p.images.size(); ++i)
+            if (const PanoImage* work = p.images[i]->workImage.get())
+                leastAlike = std::max(leastAlike, work->overlapContrast);
+        if (copy.overlapContrast > leastAlike)
+            return false;
+        const double focal = p.workFocalPixels();
+        if (!(focal > 0.0))
+            return false;
+        const double turn = (canvasAngle() - copy.overlapWidth / focal / kDegree) * turnScale;
+        return std::abs(turn / 360.0 - 1.0) <= kClosingReach;
+    };
+    // Whether a full circle's lens fit, where it placed every view, leaves
+    // the last view no overlap with the first: its turn from the last view
+    // back to the first is wider than a strip. Such a row is a part of a
+    // ring that the closing test took for a whole one.
+    const auto ringLeavesAGap = [&] {
+        const size_t n = p.images.size();
+        const double focal = p.workFocalPixels();
+        if (n < 3 || viewTurns.size() != n - 1 || !(focal > 0.0))
+            return false;
+        if (std::any_of(viewTurns.begin(), viewTurns.end(), [](double t) { return std::isnan(t); }))
+            return false;
+        const PanoImage* last = p.images[n - 2]->workImage.get();
+        if (!last)
+            return false;
+        return viewTurns.back() >= double(last->width + last->cutLeft + last->cutRight) / focal;
     };
     if (p.state->stage <= 1) {
         const std::vector<int32_t> keep = oneFramePerView(p);
@@ -534,12 +577,6 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
     if (p.images.size() < 2)
         return fail(L"A single-row panorama needs at least two images.");
 
-    const auto canvasAngle = [&] {
-        int32_t w = 0, h = 0;
-        p.canvasSize(w, h);
-        const double focal = p.workFocalPixels();
-        return focal > 0.0 ? w / focal / kDegree : 0.0;
-    };
     const double pastFullCircle = 360.0 * (1.0 + kClosingTolerance);
     // The focal length from which a row found to be a full circle is fitted
     // on its whole ring: the estimate scaled so that the row's steps, the
@@ -588,10 +625,15 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
         // cosine of the tilt: enough to tell a full circle before it is
         // aligned again with its horizon.
         turned = canvasAngle() / std::cos(r.tilt * kDegree);
-        r.fullCircle = turned > pastFullCircle || closesOnItself();
+        r.fullCircle = turned > pastFullCircle || closesOnItself(1.0 / std::cos(r.tilt * kDegree));
         if (!align(r.fullCircle, r.fullCircle ? ringFocal(std::cos(r.tilt * kDegree)) : focalLengthOf(o),
                    r.fullCircle ? kRingFit : 2))
             return fail(L"The images could not be aligned.");
+        if (r.fullCircle && ringLeavesAGap()) {
+            r.fullCircle = false;
+            if (!align(false, focalLengthOf(o), 2))
+                return fail(L"The images could not be aligned.");
+        }
     }
     if (!r.fullCircle) {
         if (const int32_t i = unmatchedPair())
@@ -602,10 +644,26 @@ UnattendedStitch stitchUnattended(PanoramaSingleRow& p, const PanoramaMetadata& 
         // A row that turns past a full circle shows its start again at its
         // end: aligned as a full circle, the last image's pair with the
         // first closes it.
-        r.fullCircle = r.angle > pastFullCircle || closesOnItself();
+        r.fullCircle = r.angle > pastFullCircle || closesOnItself(1.0);
         turned = r.angle;
         if (r.fullCircle && !align(true, ringFocal(1.0), kRingFit))
             return fail(format(L"The row turns by %.0f degrees but could not be closed to a full circle.", turned));
+        if (r.fullCircle && ringLeavesAGap()) {
+            // A part of a ring: stitched as the row it is, with the tilt and
+            // the lens its fit measured.
+            r.fullCircle = false;
+            if (const double t = rowTiltFromEstimate(p); level && std::abs(t) > kLevelTilt) {
+                r.tilt = t;
+                if (tiltBeyondReach())
+                    return tiltRefused();
+                level = false;
+            }
+            if (!align(false, focalLengthOf(o), 2))
+                return fail(L"The images could not be aligned.");
+            if (const int32_t i = unmatchedPair())
+                return fail(format(L"Images %d and %d do not overlap.", int(i), int(i + 1)));
+            r.angle = canvasAngle();
+        }
         // The ring's fit tells the tilt also where the middle views' estimate
         // could not be trusted and told none: a tilted ring is aligned again
         // with its horizon.

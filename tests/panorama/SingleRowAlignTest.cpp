@@ -515,6 +515,36 @@ TEST(SingleRowFeatureAlign, KeepsOnlyThePairsOfNeighbouringViews)
     }
 }
 
+// A pair whose residual stands far above the others' leaves the fit; a fit
+// whose pairs all agree, or fail alike, keeps them all.
+TEST(SingleRowFeatureAlign, APairStandingFarAboveTheOthersIsTheOneToDrop)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> residuals; // pixels, one per pair
+        int32_t dropped;               // the pair's index, -1 none
+    };
+    const Case cases[] = {
+        {"a false match among true ones", {0.3, 0.2, 21.0, 0.4, 0.35}, 2},
+        {"all true", {0.3, 0.2, 0.5, 0.4}, -1},
+        {"all bent alike", {6.0, 5.0, 7.5, 6.5}, -1},
+        {"the worst only twice the others", {0.9, 0.8, 1.9, 1.0}, -1},
+        {"above the others yet trusted", {0.02, 0.03, 0.5, 0.02}, -1},
+        {"two pairs are too few to tell", {0.2, 30.0}, -1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::unique_ptr<vdr::MatchingImgPair>> owned;
+        std::vector<vdr::MatchingImgPair*> pairs;
+        for (double r : c.residuals) {
+            owned.push_back(std::make_unique<vdr::MatchingImgPair>());
+            owned.back()->rmsError = r;
+            pairs.push_back(owned.back().get());
+        }
+        const vdr::MatchingImgPair* worst = vdr::singlerow::pairStandingOut(pairs);
+        EXPECT_EQ(worst, c.dropped < 0 ? nullptr : pairs[size_t(c.dropped)]) << c.name;
+    }
+}
+
 TEST(SingleRowFeatureAlign, FoldsThePitchIntoTheHalfTurn)
 {
     struct Case {

@@ -74,6 +74,24 @@ bool softMirroredMeadow = false;
 // texture (0: the meadow alone).
 double hillBand = 0.0;
 
+// A stretch of the meadow shown again further round: the ground at yaws
+// from lookAlikeFrom + lookAlikeShift over lookAlikeWidth degrees is the
+// ground at lookAlikeFrom, turned on by lookAlikeShift (0: none), as two
+// stretches of one wood look alike.
+double lookAlikeFrom = 0.0, lookAlikeWidth = 0.0, lookAlikeShift = 0.0;
+
+// A hedge along the horizon over a field of one colour with a trace of
+// texture: the ground more than this many degrees below the horizon holds
+// a tenth of the meadow's texture (0: the meadow alone).
+double hedgeBand = 0.0;
+
+// d turned about the vertical axis by `degrees` (to smaller yaws).
+std::array<double, 3> turnedBack(const double* d, double degrees)
+{
+    const double a = degrees * kDegree;
+    return {d[0] * std::cos(a) - d[2] * std::sin(a), d[1], d[0] * std::sin(a) + d[2] * std::cos(a)};
+}
+
 // The scene's linear B, G, R in the unit direction d (y down): a sky that
 // brightens slightly towards the horizon over a textured meadow, the
 // horizon a quarter of a degree wide.
@@ -85,7 +103,16 @@ std::array<double, 3> sceneColour(const double* d)
     const std::array<double, 3> skyColour{sky * 1.15, sky * 0.95, sky * 0.75};
     const double stretch = softMirroredMeadow ? 0.5 : 1.0;
     const double mirrored[3] = {std::abs(d[0]) * stretch, d[1] * stretch, d[2] * stretch};
-    const double t = std::pow(meadowTexture()(softMirroredMeadow ? mirrored : d) / 255.0, 2.2);
+    std::array<double, 3> seenAt{d[0], d[1], d[2]};
+    if (lookAlikeShift != 0.0) {
+        const double yaw = std::fmod(std::atan2(d[0], d[2]) / kDegree + 360.0, 360.0);
+        const double from = lookAlikeFrom + lookAlikeShift;
+        if (yaw >= from && yaw < from + lookAlikeWidth)
+            seenAt = turnedBack(d, lookAlikeShift);
+    }
+    double t = std::pow(meadowTexture()(softMirroredMeadow ? mirrored : seenAt.data()) / 255.0, 2.2);
+    if (hedgeBand > 0.0 && elevation < -hedgeBand * kDegree)
+        t = 0.35 + 0.1 * (t - 0.35);
     std::array<double, 3> ground{t * 0.22, t * 0.45, t * 0.33};
     if (hillBand > 0.0) {
         const double hills = std::clamp((hillBand * kDegree + elevation) / (4.0 * kDegree), 0.0, 1.0);
@@ -809,6 +836,72 @@ TEST_F(SingleRowScene, RingOverDarkFieldsClosesWhereItsFitPlacesTheViews)
     EXPECT_TRUE(r.fullCircle);
     EXPECT_NEAR(r.angle, 360.0, 0.5);
     EXPECT_NEAR(r.tilt, 5.0, 0.5);
+}
+
+// Ten views 36 degrees apart through a barrel lens, 5 degrees down, over a
+// hedge along the horizon and a field of one colour, of which one stretch
+// of 50 degrees is shown again 80 degrees further round (as a hedge shows
+// two stretches of one wood), seen by views two places apart in the
+// middle of the row. Those views matched on it: the lens fit of the
+// middle views took the pair in and its residual spread over every pair,
+// the fit and every fallback were not trusted, the overlap comparison read
+// the lens long and the tilt as none, and the row was refused ("The row
+// turns by 302 degrees but does not close to a full circle (375.1
+// degrees)."). Two views that far apart join the fit only where the fit of
+// the neighbours leaves them an overlap their points agree with: the ring
+// closes with its tilt.
+TEST_F(SingleRowScene, RingWithLookAlikeStretchesTwoViewsApartCloses)
+{
+    const ViewSize size(korvane::test::kSanitized ? 320 : 640);
+    const Lens lens{fovOf(28.0), -0.08, 0.2};
+    const std::vector<Shot> shots = row(10, 36.0, -5.0, lens.fov, {0.0});
+    lookAlikeFrom = 92.0;
+    lookAlikeWidth = 50.0;
+    lookAlikeShift = 80.0;
+    hedgeBand = 6.0;
+    const std::vector<std::wstring> files = writeShots(shots, lens, folder + L"look-alike-");
+    lookAlikeShift = 0.0;
+    hedgeBand = 0.0;
+    auto p = load(files);
+    const vdr::singlerow::UnattendedStitch r = vdr::singlerow::stitchUnattended(*p, metadata);
+    std::printf("look-alike ring: %s, %s of %.2f degrees, tilt %.2f: %ls\n", r.ok ? "stitched" : "failed",
+                r.fullCircle ? "full circle" : "partial", r.angle, r.tilt, r.message.c_str());
+    ASSERT_TRUE(r.ok) << std::string(r.message.begin(), r.message.end());
+    EXPECT_TRUE(r.fullCircle);
+    EXPECT_NEAR(r.angle, 360.0, 0.5);
+    EXPECT_NEAR(r.tilt, 5.0, 0.5);
+}
+
+// Eight of a ring's ten views, 36 degrees apart and 5 degrees down, over a
+// hedge along the horizon and a field of one colour: the last view lay on
+// the first along the hedge's height as well as a weak true overlap
+// scores, the part of a ring was taken for a whole one, and it was refused
+// after four alignments ("The row turns by 316 degrees but does not close
+// to a full circle (349.6 degrees)."). It is stitched as the partial row
+// it is, at its own angle.
+TEST_F(SingleRowScene, PartOfARingOverAUniformMeadowStaysAPartialRow)
+{
+    const ViewSize size(korvane::test::kSanitized ? 320 : 640);
+    const Lens lens{fovOf(28.0), -0.08, 0.2};
+    const std::vector<Shot> shots = row(8, 36.0, -5.0, lens.fov, {0.0});
+    hedgeBand = 6.0;
+    const std::vector<std::wstring> files = writeShots(shots, lens, folder + L"uniform-meadow-");
+    hedgeBand = 0.0;
+    auto p = load(files);
+    int alignments = 0;
+    const vdr::singlerow::UnattendedStitch r = stitchCounted(*p, alignments);
+    std::printf("part of a ring over a uniform meadow: %s, %s of %.2f degrees, tilt %.2f, %d alignments: %ls\n",
+                r.ok ? "stitched" : "failed", r.fullCircle ? "full circle" : "partial", r.angle, r.tilt, alignments,
+                r.message.c_str());
+    ASSERT_TRUE(r.ok) << std::string(r.message.begin(), r.message.end());
+    EXPECT_FALSE(r.fullCircle);
+    // Seven steps of 36 degrees and a view's field of view.
+    EXPECT_NEAR(r.angle, 7 * 36.0 + lens.fov, 10.0);
+    EXPECT_NEAR(r.tilt, 5.0, 0.5);
+    // The middle views' estimate may measure the part past a full turn:
+    // aligned as a full circle, its fit tells that the last view does not
+    // reach the first, and it is aligned once more as a partial row.
+    EXPECT_LE(alignments, 3);
 }
 
 const DistortedRowCase kDistortedRows[] = {
