@@ -25,11 +25,11 @@
 #include <QUrl>
 
 #include "BrowserExport.h"
-#include "DevToolsPage.h"
 #include "WebtourTestFiles.h"
 #include "image/StreamImage.h"
 #include "io/HotspotEntry.h"
 #include "support/BrowserCheck.h"
+#include "support/DevToolsPage.h"
 #include "support/StreamImageTestSupport.h"
 #include "ui/Prompt.h"
 #include "webtour/Entry.h"
@@ -43,6 +43,7 @@ namespace {
 
 using namespace webtour;
 using namespace webtour::testing;
+using korvane::test::DevToolsPage;
 using korvane::test::LoopbackServer;
 
 using Hotspots = std::vector<std::unique_ptr<vdr::HotspotEntry>>;
