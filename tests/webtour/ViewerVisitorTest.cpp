@@ -206,6 +206,14 @@ const std::vector<Page>& pages()
              s.GalleryPosition = 1;
          },
          {}, false, true},
+        {"phone-long/", "tour.html",
+         [](AppletSettings& s) {
+             phoneTour(s);
+             withLongTitleAndClose(s);
+             s.Title = L"Unterwegs zwischen Gletschern, Graten und Almen, von der Hütte am See bis hinauf zum Gipfelkreuz "
+                       L"über dem Tal.";
+         },
+         {}, false, true},
         {"json/", "tour.html", [](AppletSettings& s) { s.ExtensionJSON = true; }},
         {"menu/", "tour.html", [](AppletSettings& s) { s.AddToolbar = false; }},
         {"pause/", "tour.html",
@@ -902,6 +910,42 @@ TEST_F(ViewerVisitor, ThePauseButtonHoldsTheRotationUntilPlayIsPressed)
     b->drag(700, 300, 600, 300);
     EXPECT_EQ(b->text(playing), "false") << "a drag stops it";
     EXPECT_TRUE(b->waitFor(playing, 6000)) << "and it comes back after the restart time";
+    EXPECT_EQ(errors(*b), "");
+}
+
+// A title of three lines' length on a phone shows two and an ellipsis:
+// no line after the second shows inside the box (its padding included),
+// not even the top of one.
+TEST_F(ViewerVisitor, ATitleTooLongForTwoLinesShowsNoPartOfAThird)
+{
+    auto b = openOnAPhone("phone-long/tour.html");
+    ASSERT_TRUE(b);
+    ASSERT_TRUE(b->waitFor("(function(){ var l = document.querySelector('[data-korva-id=\"logo\"] img'); "
+                           "return !!l && l.complete && l.naturalWidth > 0; })()"));
+    b->pause(500);
+    // The lines of the text and the part of the box its content shows in
+    // (inside the border).
+    const QJsonArray a =
+        b->evaluate("(function(){ var t = document.querySelector('.korva-textbox'), s = getComputedStyle(t); "
+                    "var r = t.getBoundingClientRect(), range = document.createRange(); range.selectNodeContents(t); "
+                    "var tops = []; Array.prototype.forEach.call(range.getClientRects(), function(c){ "
+                    "if (tops.indexOf(c.top) < 0) tops.push(c.top); }); "
+                    "var lines = tops.sort(function(x, y){ return x - y; }).map(function(top){ "
+                    "var bottom = 0; Array.prototype.forEach.call(range.getClientRects(), function(c){ "
+                    "if (c.top === top) bottom = Math.max(bottom, c.bottom); }); return [top, bottom]; }); "
+                    "return [r.top + parseFloat(s.borderTopWidth), r.bottom - parseFloat(s.borderBottomWidth), lines]; })()")
+            .toArray();
+    ASSERT_EQ(a.size(), 3);
+    const double shownTop = a[0].toDouble(), shownBottom = a[1].toDouble();
+    const QJsonArray lines = a[2].toArray();
+    ASSERT_GE(lines.size(), 3) << "the title needs three lines";
+    int shown = 0;
+    for (const QJsonValue& l : lines) {
+        const double top = l.toArray()[0].toDouble(), bottom = l.toArray()[1].toDouble();
+        shown += bottom > shownTop && top < shownBottom ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 2) << "lines shown between " << shownTop << " and " << shownBottom;
+    keepPicture(*b, "phone-long-title.png");
     EXPECT_EQ(errors(*b), "");
 }
 
