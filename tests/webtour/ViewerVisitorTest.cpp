@@ -198,6 +198,19 @@ const std::vector<Page>& pages()
              s.GalleryPosition = 1;
          },
          {}, false, true},
+        // The same gallery (of seven now) with its buttons at the image's
+        // edges and a compass in the bottom-right corner.
+        {"full/", "edges.html",
+         [](AppletSettings& s) {
+             phoneTour(s);
+             withLongTitleAndClose(s);
+             s.GalleryPosition = 1;
+             s.GalleryButtons = 0;
+             s.AddOrientation = true;
+             s.OrientationElement = 0;
+             s.OrientationElementPosition = 0;
+         },
+         {}, false, true},
         {"two-below/", "north.html", galleryTour},
         {"two-below/", "tour.html",
          [](AppletSettings& s) {
@@ -789,7 +802,8 @@ TEST_F(ViewerVisitor, NoControlCoversAnotherInAnyLayoutTheWindowOffers)
     };
     const Layout layouts[] = {{"phone/tour.html", true},  {"two-below/tour.html", true},  {"full/top.html", true},
                               {"full/bottom.html", true}, {"phone/tour.html", false},     {"two-below/tour.html", false},
-                              {"full/top.html", false},   {"full/bottom.html", false}};
+                              {"full/top.html", false},   {"full/bottom.html", false},    {"full/edges.html", true},
+                              {"full/edges.html", false}};
     for (const Layout& l : layouts) {
         SCOPED_TRACE(std::string(l.page) + (l.phone ? " on a phone" : " on a desktop"));
         auto b = l.phone ? openOnAPhone(l.page, true) : open(l.page, 1280, 800, {}, true);
