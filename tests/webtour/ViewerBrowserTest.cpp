@@ -511,6 +511,37 @@ TEST_F(ViewerBrowser, FacesAndTilesMeetWithoutALineOfTheBackgroundBetweenThem)
     }
 }
 
+// A page that never reaches the state its check waits for fails the check
+// once the time given is over, and the failure names that state; one that
+// reaches it is taken at once.
+TEST(BrowserCheck, APageThatDoesNotReachItsStateFailsNamingIt)
+{
+    if (korvane::test::kSanitized)
+        GTEST_SKIP() << kBrowserChecksInRelease;
+    if (!browserChecksAvailable())
+        GTEST_SKIP() << kBrowserChecksMissing;
+    std::string folder = makeServedFolder("state");
+    ASSERT_FALSE(folder.empty());
+    writeBytes(folder + "page.html", "<!DOCTYPE HTML><html><body><script>setTimeout(function(){ "
+                                     "document.body.dataset.korvaLater = 'yes'; }, 500);</script></body></html>");
+    {
+        korvane::test::LoopbackServer server(folder, 60);
+        ASSERT_GT(server.port(), 0);
+        const std::string never = "document.body.dataset.korvaNever === 'yes'";
+        const ::testing::AssertionResult failed =
+            korvane::test::runBrowsers({{server.url("page.html"), folder + "never.html", false, never}}, folder, 4);
+        EXPECT_FALSE(failed);
+        EXPECT_NE(std::string(failed.message()).find(never), std::string::npos) << failed.message();
+        EXPECT_NE(readWholeFile(folder + "never.html").find("data-korva-later=\"yes\""), std::string::npos)
+            << "the page as it got, for the failure's reader";
+        EXPECT_TRUE(korvane::test::runBrowsers(
+            {{server.url("page.html"), folder + "later.html", false, "document.body.dataset.korvaLater === 'yes'"}},
+            folder, 30));
+        EXPECT_NE(readWholeFile(folder + "later.html").find("data-korva-later=\"yes\""), std::string::npos);
+    }
+    removeServedFolder(folder);
+}
+
 TEST(ViewerScript, PassesNodeCheck)
 {
     if (!korvane::test::programOnPath("node"))
