@@ -5,8 +5,11 @@
 // tiled export and served on the loopback interface: a map whose service
 // cannot be reached, the little planet under the automatic rotation, a
 // link followed inside a gallery, a phone with a notch, a late gyroscope,
-// the frames a rotation draws, and a partial panorama's tiles. A set
-// KORVANE_KEEP_VIEWER_PAGES keeps the served folder for a look.
+// the frames a rotation draws, a partial panorama's tiles, every layout of
+// the thumbnails with no control on another, a ".json" page opened from
+// disk, a French page's menu and the pause button. A set
+// KORVANE_KEEP_VIEWER_PAGES keeps the served folder (and pictures of the
+// layouts) for a look.
 
 #include <gtest/gtest.h>
 
