@@ -51,7 +51,8 @@ void openPage(const std::wstring& path)
     if (openPageHandler())
         openPageHandler()(path);
     else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(qs(path)));
+        // A relative page name would become "file:tour.html", which no browser opens.
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(qs(path)).absoluteFilePath()));
 }
 
 

@@ -1,286 +1,159 @@
 #pragma once
 
-// The browser checks of exported web pages: a loopback HTTP server over a
-// folder and headless Chromium runs that dump a page's DOM or take its
-// screenshot. Every child is bounded in time (coreutils' timeout) so that
-// none outlives a failed test, and each is stopped or waited for by its
-// process id.
+// The browser checks of exported web pages: headless Chromium runs that
+// take a page's DOM or its screenshot once the page's own state says it is
+// done (its viewer ready, the tiles it asked for come, a driver through),
+// never after a fixed budget of time. A page that does not get there in a
+// generous real time fails its check, naming the state it waited for.
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
-#include <string_view>
+#include <thread>
+#include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
-extern char** environ;
+#include "support/BrowserProcess.h"
+#include "support/DevToolsPage.h"
 
 namespace korvane::test {
 
-// Whether a program is found on PATH.
-inline bool programOnPath(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::string list = path ? path : "";
-    size_t start = 0;
-    while (start <= list.size()) {
-        size_t end = list.find(':', start);
-        if (end == std::string::npos)
-            end = list.size();
-        const std::string candidate = list.substr(start, end - start) + "/" + name;
-        if (end > start && ::access(candidate.c_str(), X_OK) == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
+// The page's viewer is ready and every tile its view asked for has come
+// (or failed, and will not come).
+inline constexpr const char* kViewerDone =
+    "!!document.body && document.body.dataset.korvaViewerState === 'ready' && "
+    "document.body.dataset.korvaTiles === 'loaded'";
+// The same, and the page's driver got through.
+inline constexpr const char* kDrivenDone =
+    "!!document.body && document.body.dataset.korvaViewerState === 'ready' && "
+    "document.body.dataset.korvaTiles === 'loaded' && document.body.dataset.korvaDriven === 'done'";
+// The same as kViewerDone, and nothing moves any more: no animation, no
+// pan, no transition (what a screenshot shows stays).
+inline constexpr const char* kViewerStill =
+    "!!document.body && document.body.dataset.korvaViewerState === 'ready' && "
+    "document.body.dataset.korvaTiles === 'loaded' && !!window.korvaViewer && "
+    "korvaViewer.viewers.every(function(v){ return !v.tweens.length && !v.panAnimation && !v.transition; })";
+// A suite page collected its frames.
+inline constexpr const char* kSuiteDone = "!!document.body && !!document.body.dataset.suite";
 
-// The process's environment with the `extra` variables ("NAME=value"), each
-// replacing the process's own of that name (the first of two would win).
-inline std::vector<std::string> environmentWith(const std::vector<std::string>& extra)
-{
-    std::vector<std::string> vars;
-    for (char** e = environ; *e; ++e) {
-        const std::string_view var(*e);
-        const std::string_view name = var.substr(0, var.find('=') + 1);
-        if (std::none_of(extra.begin(), extra.end(), [name](const std::string& x) { return x.starts_with(name); }))
-            vars.emplace_back(var);
-    }
-    vars.insert(vars.end(), extra.begin(), extra.end());
-    return vars;
-}
-
-// The browser puts its instance socket in a folder of its own in the
-// temporary folder, and a socket's path has at most 107 characters: a long
-// $TMPDIR (a private one deep below a home folder) ends the browser at once.
-// While this lives, the browser's temporaries go into a short private
-// folder instead (env() names it; empty when $TMPDIR is short enough).
-class BrowserTemp {
-public:
-    BrowserTemp()
-    {
-        const char* tmpdir = std::getenv("TMPDIR");
-        if (!tmpdir || std::strlen(tmpdir) <= 48)
-            return;
-        std::string folder = "/tmp/korvane-browser-XXXXXX";
-        if (::mkdtemp(folder.data())) {
-            folder_ = folder;
-            env_.push_back("TMPDIR=" + folder);
-        }
-    }
-    ~BrowserTemp()
-    {
-        std::error_code ignored;
-        if (!folder_.empty())
-            std::filesystem::remove_all(folder_, ignored);
-    }
-    BrowserTemp(const BrowserTemp&) = delete;
-    BrowserTemp& operator=(const BrowserTemp&) = delete;
-
-    const std::vector<std::string>& env() const { return env_; }
-
-private:
-    std::string folder_;
-    std::vector<std::string> env_;
-};
-
-// Starts argv[0] from PATH in `folder` (empty: the current one) with
-// standard input from /dev/null, standard output into `outFd` (or
-// /dev/null when negative) and standard error into /dev/null. The child's
-// id, or -1.
-inline pid_t spawnChild(const std::vector<std::string>& args, const std::string& folder, int outFd,
-                        const std::vector<std::string>& extraEnv = {})
-{
-    std::vector<std::string> strings = args;
-    std::vector<char*> argv;
-    for (std::string& s : strings)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> vars = environmentWith(extraEnv);
-    std::vector<char*> envp;
-    for (std::string& s : vars)
-        envp.push_back(s.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (outFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, outFd, 1);
-    else
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (!folder.empty())
-        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    pid_t pid = -1;
-    if (::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-// Waits for a child; its exit status, or -1 when it did not exit normally.
-inline int waitChild(pid_t pid)
-{
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR)
-            return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// "python3 -m http.server --bind 127.0.0.1 0" over a folder: it chooses a
-// free port and names it in its first line. It ends itself after
-// `lifetimeSeconds` and is stopped by its id when the object goes: the
-// lifetime must outlast the browsers it serves (runBrowsers' bound), or a
-// page still loading its tiles when it ends never gets through.
-class LoopbackServer {
-public:
-    explicit LoopbackServer(const std::string& folder, int lifetimeSeconds = 120)
-    {
-        int out[2];
-        if (::pipe2(out, O_CLOEXEC) != 0)
-            return;
-        pid_ = spawnChild({"timeout", "-k", "5", std::to_string(lifetimeSeconds), "python3", "-m", "http.server",
-                           "--bind", "127.0.0.1", "0"},
-                          folder, out[1], {"PYTHONUNBUFFERED=1"});
-        ::close(out[1]);
-        // The first line: "Serving HTTP on 127.0.0.1 port N (http://...".
-        std::string line;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (pid_ > 0 && line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            pollfd p{out[0], POLLIN, 0};
-            if (::poll(&p, 1, 200) <= 0)
-                continue;
-            char buffer[256];
-            const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            line.append(buffer, size_t(n));
-        }
-        ::close(out[0]);
-        const size_t at = line.find(" port ");
-        if (at != std::string::npos)
-            port_ = std::atoi(line.c_str() + at + 6);
-    }
-    ~LoopbackServer()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            waitChild(pid_);
-        }
-    }
-    LoopbackServer(const LoopbackServer&) = delete;
-    LoopbackServer& operator=(const LoopbackServer&) = delete;
-
-    int port() const { return port_; }
-    std::string url(const std::string& path) const
-    {
-        return "http://127.0.0.1:" + std::to_string(port_) + "/" + path;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
-
-// One headless Chromium run: "dump" writes the page's DOM after its scripts
-// ran into `output`; "screenshot" writes a PNG of a 1280 x 800 window
-// there. Scripts get `virtualMs` of virtual time. `pixelRatio` is the
-// window's device pixels per CSS pixel: a page that is checked by the marks
-// its scripts leave rather than by its pixels may be drawn at a fraction of
+// One headless Chromium run: "dump" writes the page's DOM into `output`
+// once `doneWhen` (a JavaScript expression) holds in the page; "screenshot"
+// writes a PNG of its 1280 x 800 window there. `pixelRatio` is the window's
+// device pixels per CSS pixel: a page that is checked by the marks its
+// scripts leave rather than by its pixels may be drawn at a fraction of
 // them. Software WebGL draws every frame of a 1280 x 800 canvas on the
 // processor: at the full ratio a page of several viewers can cost a minute
-// of processor time, more on a loaded machine, where the page's animations
-// last longer and take more frames.
+// of processor time, more on a loaded machine.
 struct BrowserRun {
     std::string url;
     std::string output;
     bool screenshot = false;
-    int virtualMs = 8000;
+    // Empty: kViewerStill for a screenshot, kViewerDone for a dump.
+    std::string doneWhen = {};
     double pixelRatio = 1.0;
-    // A dump that lacks this text (a page's own mark that it got through)
-    // was cut short; empty: any DOM at all will do.
-    std::string doneMark = {};
 };
 
-// Starts the given runs (all when `only` is empty) at once, each in a
-// profile folder of its own below `scratch`, and waits for them; true when
-// every one exited normally.
-inline bool startBrowsers(const std::vector<BrowserRun>& runs, const std::vector<size_t>& only,
-                          const std::string& scratch, int timeoutSeconds)
+namespace detail {
+
+inline const char* const kNotDone = "not done within ";
+
+struct RunningBrowser {
+    size_t run;
+    std::unique_ptr<DevToolsPage> page;
+    bool done = false;
+};
+
+// Starts the given runs at once, each in a profile folder of its own below
+// `scratch`, and waits for each page's state; writes what each run takes
+// and returns the runs that did not get there, each with the reason.
+inline std::vector<std::pair<size_t, std::string>> runAtOnce(const std::vector<BrowserRun>& runs,
+                                                             const std::vector<size_t>& which,
+                                                             const std::string& scratch, int timeoutSeconds)
 {
-    const BrowserTemp temp;
-    std::vector<pid_t> children;
-    for (size_t i = 0; i < runs.size(); ++i) {
-        if (!only.empty() && std::find(only.begin(), only.end(), i) == only.end())
-            continue;
+    std::vector<std::pair<size_t, std::string>> failed;
+    std::vector<RunningBrowser> browsers;
+    for (size_t i : which) {
         const BrowserRun& r = runs[i];
-        std::vector<std::string> args = {"timeout", "-k", "5", std::to_string(timeoutSeconds), "chromium", "--headless",
-                                         "--no-sandbox", "--disable-gpu", "--hide-scrollbars", "--mute-audio",
-                                         "--no-first-run", "--user-data-dir=" + scratch + "profile" + std::to_string(i),
-                                         "--virtual-time-budget=" + std::to_string(r.virtualMs)};
-        int out = -1;
-        if (r.pixelRatio != 1.0)
-            args.push_back("--force-device-scale-factor=" + std::to_string(r.pixelRatio));
-        if (r.screenshot) {
-            args.push_back("--window-size=1280,800");
-            args.push_back("--screenshot=" + r.output);
-        } else {
-            args.push_back("--dump-dom");
-            out = ::open(r.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        }
-        args.push_back(r.url);
-        children.push_back(spawnChild(args, "", out, temp.env()));
-        if (out >= 0)
-            ::close(out);
-    }
-    bool ok = true;
-    for (pid_t pid : children)
-        ok = pid > 0 && waitChild(pid) == 0 && ok;
-    return ok;
-}
-
-// Runs every browser run at once and waits for all; true when every one
-// exited normally. On a loaded machine a browser now and then ends without
-// having written the page, or with a page its time ran out on before it got
-// through (its `doneMark` missing): such a dump runs once more, with fewer
-// browsers beside it. A page whose scripts fail still gets through and
-// writes its DOM (its marks tell the failure), so only the browser's lack of
-// time is given a second chance, never the page's errors.
-inline bool runBrowsers(const std::vector<BrowserRun>& runs, const std::string& scratch, int timeoutSeconds = 60)
-{
-    bool ok = startBrowsers(runs, {}, scratch, timeoutSeconds);
-    std::vector<size_t> cut;
-    for (size_t i = 0; i < runs.size(); ++i) {
-        if (runs[i].screenshot)
+        auto page = std::make_unique<DevToolsPage>(scratch, 1280, 800, timeoutSeconds + 10,
+                                                   "profile" + std::to_string(i), r.pixelRatio);
+        if (!page->ok()) {
+            failed.push_back({i, "the browser did not start"});
             continue;
-        std::ifstream in(runs[i].output, std::ios::binary);
-        const std::string dom((std::istreambuf_iterator<char>(in)), {});
-        if (dom.empty() || dom.find(runs[i].doneMark) == std::string::npos)
-            cut.push_back(i);
+        }
+        page->navigate(r.url);
+        browsers.push_back({i, std::move(page)});
     }
-    if (!cut.empty())
-        ok = startBrowsers(runs, cut, scratch, timeoutSeconds) && ok;
-    return ok;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    size_t left = browsers.size();
+    while (left > 0 && std::chrono::steady_clock::now() < deadline) {
+        for (RunningBrowser& b : browsers) {
+            if (b.done)
+                continue;
+            const BrowserRun& r = runs[b.run];
+            const std::string state = r.doneWhen.empty() ? (r.screenshot ? kViewerStill : kViewerDone) : r.doneWhen;
+            if (!b.page->evaluate("!!(" + state + ")").toBool())
+                continue;
+            b.done = true;
+            --left;
+            if (r.screenshot) {
+                if (!b.page->screenshot(r.output))
+                    failed.push_back({b.run, "the browser gave no screenshot"});
+            } else {
+                std::ofstream(r.output, std::ios::binary | std::ios::trunc) << b.page->document();
+            }
+            b.page.reset();
+        }
+        if (left > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    for (RunningBrowser& b : browsers) {
+        if (b.done)
+            continue;
+        const BrowserRun& r = runs[b.run];
+        // What the page got to, for the failure's message.
+        if (!r.screenshot)
+            std::ofstream(r.output, std::ios::binary | std::ios::trunc) << b.page->document();
+        failed.push_back({b.run, kNotDone + std::to_string(timeoutSeconds) + " s: " +
+                                     (r.doneWhen.empty() ? (r.screenshot ? kViewerStill : kViewerDone) : r.doneWhen)});
+    }
+    return failed;
 }
 
-inline std::string readWholeFile(const std::string& path)
+} // namespace detail
+
+// Runs every browser run at once and waits for each page's state. On a
+// loaded machine a browser now and then does not start or gives no
+// picture: such a run starts once more, with fewer browsers beside it. A
+// page that does not reach its state in the time given fails at once: a
+// page whose scripts fail still reaches its state (its marks tell the
+// failure), so only the browser's trouble is given a second chance.
+inline ::testing::AssertionResult runBrowsers(const std::vector<BrowserRun>& runs, const std::string& scratch,
+                                              int timeoutSeconds = 100)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::vector<size_t> all(runs.size());
+    for (size_t i = 0; i < runs.size(); ++i)
+        all[i] = i;
+    std::vector<size_t> again;
+    std::vector<std::pair<size_t, std::string>> failed;
+    for (auto& f : detail::runAtOnce(runs, all, scratch, timeoutSeconds)) {
+        if (f.second.rfind(detail::kNotDone, 0) == 0)
+            failed.push_back(std::move(f));
+        else
+            again.push_back(f.first);
+    }
+    if (!again.empty())
+        for (auto& f : detail::runAtOnce(runs, again, scratch, timeoutSeconds))
+            failed.push_back(std::move(f));
+    if (failed.empty())
+        return ::testing::AssertionSuccess();
+    ::testing::AssertionResult result = ::testing::AssertionFailure();
+    for (const auto& [i, reason] : failed)
+        result << runs[i].url << ": " << reason << "\n";
+    return result;
 }
 
 } // namespace korvane::test

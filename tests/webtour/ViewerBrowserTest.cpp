@@ -87,9 +87,16 @@ const char* const kDriver = R"(
   function mark(name, value) { document.body.dataset[name] = String(value); }
   var steps = [];
   function later(fn, wait) { steps.push({fn: fn, wait: wait || 60}); }
+  // A step that waits until the page got somewhere.
+  function until(test) { steps.push({until: test}); }
   function run() {
     if (!steps.length) { mark('korvaDriven', 'done'); return; }
     var step = steps.shift();
+    if (step.until) {
+      if (!step.until()) steps.unshift(step);
+      setTimeout(run, 50);
+      return;
+    }
     try { step.fn(); } catch (e) { mark('korvaViewerErrors', 'driver: ' + e.message); }
     setTimeout(run, step.wait);
   }
@@ -97,7 +104,7 @@ const char* const kDriver = R"(
     // After the intro, which locks the view while it runs.
     var v = window.korvaViewer && korvaViewer.viewers[0];
     if (document.body.dataset.korvaViewerState !== 'ready' || v.locked) { setTimeout(start, 50); return; }
-    var root = document.querySelector('.korva-viewer'), before;
+    var root = document.querySelector('.korva-viewer'), before, scene = v.node.id;
     var strip = v.get('thumbnailGallery');
     mark('korvaGalleryShown', !!strip && strip.visible && strip.dom.style.display !== 'none');
     later(function(){ before = JSON.stringify(v.getView());
@@ -121,7 +128,10 @@ const char* const kDriver = R"(
     later(function(){ ev(root, 'contextmenu', 300, 300); });
     later(function(){ document.querySelectorAll('.korva-menu > div').forEach(function(d, i){
       if (i === 0) ev(d, 'click'); }); });
-    later(function(){ var t = document.querySelector('.korva-gallery img:last-child'); t && ev(t, 'click'); }, 300);
+    var changing = false;
+    later(function(){ var t = document.querySelector('.korva-gallery img:last-child'), g = v.gallery();
+      changing = !!t && !!g && g.length > 1; t && ev(t, 'click'); });
+    until(function(){ return !changing || v.node.id !== scene; });
     later(function(){ window.dispatchEvent(new Event('resize')); mark('korvaScene', v.node.id); });
     run();
   }
@@ -133,9 +143,11 @@ const char* const kDriver = R"(
 const char* const kCss = "?korvaRenderer=css";
 
 // The suite page: loads `frames` side by side (fullscreen allowed, as a
-// page of its own has it) and, once each frame got through (driven) or is
-// ready, or after twelve seconds, copies every frame's body with its marks
-// into a section of its own, where the dump shows it.
+// page of its own has it) and, once each frame got through (driven, or
+// ready) with the tiles its view asked for, copies every frame's body with
+// its marks into a section of its own, where the dump shows it. After a
+// minute and a half it copies them as they are, "cut short", for the
+// failure's message.
 const char* const kSuite = R"(
 var start = Date.now();
 frames.forEach(function(src){
@@ -149,7 +161,8 @@ function through(f, i) {
   var b = bodyOf(f);
   if (!b)
     return false;
-  return /drive\.html$/.test(frames[i]) ? b.dataset.korvaDriven === 'done' : b.dataset.korvaViewerState === 'ready';
+  var state = /drive\.html$/.test(frames[i]) ? b.dataset.korvaDriven === 'done' : b.dataset.korvaViewerState === 'ready';
+  return state && b.dataset.korvaTiles === 'loaded';
 }
 function collect(all) {
   document.body.setAttribute('data-suite', all ? 'through' : 'cut short');
@@ -166,7 +179,7 @@ function collect(all) {
 }
 (function poll(){
   var all = Array.prototype.every.call(document.querySelectorAll('iframe'), through);
-  if (all || Date.now() - start > 12000) collect(all); else setTimeout(poll, 100);
+  if (all || Date.now() - start > 90000) collect(all); else setTimeout(poll, 100);
 })();
 )";
 
@@ -333,8 +346,8 @@ protected:
         writeBytes(served_ + "suite.js", "var frames = [" + list + "];\n" + kSuite);
         korvane::test::LoopbackServer server(served_);
         ASSERT_GT(server.port(), 0) << "the server named no port";
-        std::vector<BrowserRun> runs = {
-            {server.url("suite.html"), served_ + "suite-dom.html", false, 15000, 1.0, "data-suite=\"through\""}};
+        std::vector<BrowserRun> runs = {{server.url("suite.html"), served_ + "suite-dom.html", false,
+                                         korvane::test::kSuiteDone}};
         for (const Page& p : pages())
             if (!p.json)
                 runs.push_back({server.url(p.folder + p.name + kCss), served_ + p.folder + "shot.png", true});
@@ -342,6 +355,8 @@ protected:
             {server.url(kEdgePage.folder + kEdgePage.name + kCss), served_ + kEdgePage.folder + "shot.png", true});
         EXPECT_TRUE(korvane::test::runBrowsers(runs, served_));
         suiteDom_ = readWholeFile(served_ + "suite-dom.html");
+        EXPECT_NE(suiteDom_.find("data-suite=\"through\""), std::string::npos)
+            << "every frame driven or ready, with the tiles of its view loaded";
     }
 
     // The copy of one frame's body in the dumped suite page.
@@ -494,6 +509,37 @@ TEST_F(ViewerBrowser, FacesAndTilesMeetWithoutALineOfTheBackgroundBetweenThem)
             EXPECT_LT(std::abs(v) / (bottom - top), 3.0) << "column " << x << "; the faces meet at " << columnOf(45)
                                                          << ", the tiles at " << columnOf(90);
     }
+}
+
+// A page that never reaches the state its check waits for fails the check
+// once the time given is over, and the failure names that state; one that
+// reaches it is taken at once.
+TEST(BrowserCheck, APageThatDoesNotReachItsStateFailsNamingIt)
+{
+    if (korvane::test::kSanitized)
+        GTEST_SKIP() << kBrowserChecksInRelease;
+    if (!browserChecksAvailable())
+        GTEST_SKIP() << kBrowserChecksMissing;
+    std::string folder = makeServedFolder("state");
+    ASSERT_FALSE(folder.empty());
+    writeBytes(folder + "page.html", "<!DOCTYPE HTML><html><body><script>setTimeout(function(){ "
+                                     "document.body.dataset.korvaLater = 'yes'; }, 500);</script></body></html>");
+    {
+        korvane::test::LoopbackServer server(folder, 60);
+        ASSERT_GT(server.port(), 0);
+        const std::string never = "document.body.dataset.korvaNever === 'yes'";
+        const ::testing::AssertionResult failed =
+            korvane::test::runBrowsers({{server.url("page.html"), folder + "never.html", false, never}}, folder, 4);
+        EXPECT_FALSE(failed);
+        EXPECT_NE(std::string(failed.message()).find(never), std::string::npos) << failed.message();
+        EXPECT_NE(readWholeFile(folder + "never.html").find("data-korva-later=\"yes\""), std::string::npos)
+            << "the page as it got, for the failure's reader";
+        EXPECT_TRUE(korvane::test::runBrowsers(
+            {{server.url("page.html"), folder + "later.html", false, "document.body.dataset.korvaLater === 'yes'"}},
+            folder, 30));
+        EXPECT_NE(readWholeFile(folder + "later.html").find("data-korva-later=\"yes\""), std::string::npos);
+    }
+    removeServedFolder(folder);
 }
 
 TEST(ViewerScript, PassesNodeCheck)

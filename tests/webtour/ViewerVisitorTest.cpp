@@ -5,8 +5,11 @@
 // tiled export and served on the loopback interface: a map whose service
 // cannot be reached, the little planet under the automatic rotation, a
 // link followed inside a gallery, a phone with a notch, a late gyroscope,
-// the frames a rotation draws, and a partial panorama's tiles. A set
-// KORVANE_KEEP_VIEWER_PAGES keeps the served folder for a look.
+// the frames a rotation draws, a partial panorama's tiles, every layout of
+// the thumbnails with no control on another, a ".json" page opened from
+// disk, a French page's menu and the pause button. A set
+// KORVANE_KEEP_VIEWER_PAGES keeps the served folder (and pictures of the
+// layouts) for a look.
 
 #include <gtest/gtest.h>
 
@@ -19,15 +22,17 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 #include <QUrl>
 
 #include "BrowserExport.h"
-#include "DevToolsPage.h"
 #include "WebtourTestFiles.h"
 #include "image/StreamImage.h"
 #include "io/HotspotEntry.h"
 #include "support/BrowserCheck.h"
+#include "support/DevToolsPage.h"
 #include "support/StreamImageTestSupport.h"
 #include "ui/Prompt.h"
 #include "webtour/Entry.h"
@@ -41,6 +46,7 @@ namespace {
 
 using namespace webtour;
 using namespace webtour::testing;
+using korvane::test::DevToolsPage;
 using korvane::test::LoopbackServer;
 
 using Hotspots = std::vector<std::unique_ptr<vdr::HotspotEntry>>;
@@ -175,6 +181,63 @@ const std::vector<Page>& pages()
              s.CloseButtonAction = 1;
              s.CloseButtonUrl = L"https://example.invalid/";
          }},
+        // A gallery of six: the strip full from edge to edge, above the
+        // controls at the top of the screen and below them at the bottom.
+        {"full/", "p1.html", galleryTour},
+        {"full/", "p2.html", galleryTour},
+        {"full/", "p3.html", galleryTour},
+        {"full/", "p4.html", galleryTour},
+        {"full/", "top.html",
+         [](AppletSettings& s) {
+             phoneTour(s);
+             withLongTitleAndClose(s);
+             s.GalleryPosition = 0;
+         },
+         {}, false, true},
+        {"full/", "bottom.html",
+         [](AppletSettings& s) {
+             phoneTour(s);
+             withLongTitleAndClose(s);
+             s.GalleryPosition = 1;
+         },
+         {}, false, true},
+        // The same gallery (of seven now) with its buttons at the image's
+        // edges and a compass in the bottom-right corner.
+        {"full/", "edges.html",
+         [](AppletSettings& s) {
+             phoneTour(s);
+             withLongTitleAndClose(s);
+             s.GalleryPosition = 1;
+             s.GalleryButtons = 0;
+             s.AddOrientation = true;
+             s.OrientationElement = 0;
+             s.OrientationElementPosition = 0;
+         },
+         {}, false, true},
+        {"two-below/", "north.html", galleryTour},
+        {"two-below/", "tour.html",
+         [](AppletSettings& s) {
+             phoneTour(s);
+             withLongTitleAndClose(s);
+             s.GalleryPosition = 1;
+         },
+         {}, false, true},
+        {"phone-long/", "tour.html",
+         [](AppletSettings& s) {
+             phoneTour(s);
+             withLongTitleAndClose(s);
+             s.Title = L"Unterwegs zwischen Gletschern, Graten und Almen, von der Hütte am See bis hinauf zum Gipfelkreuz "
+                       L"über dem Tal.";
+         },
+         {}, false, true},
+        {"json/", "tour.html", [](AppletSettings& s) { s.ExtensionJSON = true; }},
+        {"menu/", "tour.html", [](AppletSettings& s) { s.AddToolbar = false; }},
+        {"pause/", "tour.html",
+         [](AppletSettings& s) {
+             s.AutoPlay = true;
+             s.Restart = 1;
+             s.PlayButton = true;
+         }},
     };
     return list;
 }
@@ -271,9 +334,10 @@ protected:
         exportApplet(5, &params, nullptr);
     }
 
-    // A browser of w x h on the page, its viewer ready.
+    // A browser of w x h on the page, its viewer ready; `fromDisk` opens
+    // the page's file as a double click in the file manager does.
     std::unique_ptr<DevToolsPage> open(const std::string& page, int w = 1280, int h = 800,
-                                       const std::function<void(DevToolsPage&)>& before = {})
+                                       const std::function<void(DevToolsPage&)>& before = {}, bool fromDisk = false)
     {
         server_ = std::make_unique<LoopbackServer>(served_, 90);
         auto browser = std::make_unique<DevToolsPage>(served_, w, h);
@@ -281,21 +345,38 @@ protected:
             return nullptr;
         if (before)
             before(*browser);
-        if (!browser->open(server_->url(page)) || !browser->waitFor(kReady))
+        const std::string url = fromDisk ? fileUrl(page) : server_->url(page);
+        if (!browser->open(url) || !browser->waitFor(kReady))
             return nullptr;
         return browser;
     }
+    static std::string fileUrl(const std::string& page)
+    {
+        return QUrl::fromLocalFile(QString::fromStdString(served_ + page)).toString(QUrl::FullyEncoded).toStdString();
+    }
     // A phone of 390 x 844, touch, with a notch of 47 pixels at the top and
     // 34 at the bottom.
-    std::unique_ptr<DevToolsPage> openOnAPhone(const std::string& page)
+    static void asAPhone(DevToolsPage& b)
     {
-        return open(page, 390, 844, [](DevToolsPage& b) {
-            b.call("Emulation.setDeviceMetricsOverride",
-                   {{"width", 390}, {"height", 844}, {"deviceScaleFactor", 1}, {"mobile", true}});
-            b.call("Emulation.setTouchEmulationEnabled", {{"enabled", true}, {"maxTouchPoints", 5}});
-            b.call("Emulation.setSafeAreaInsetsOverride",
-                   {{"insets", QJsonObject{{"top", 47}, {"bottom", 34}, {"left", 0}, {"right", 0}}}});
-        });
+        b.call("Emulation.setDeviceMetricsOverride",
+               {{"width", 390}, {"height", 844}, {"deviceScaleFactor", 1}, {"mobile", true}});
+        b.call("Emulation.setTouchEmulationEnabled", {{"enabled", true}, {"maxTouchPoints", 5}});
+        b.call("Emulation.setSafeAreaInsetsOverride",
+               {{"insets", QJsonObject{{"top", 47}, {"bottom", 34}, {"left", 0}, {"right", 0}}}});
+    }
+    std::unique_ptr<DevToolsPage> openOnAPhone(const std::string& page, bool fromDisk = false)
+    {
+        return open(page, 390, 844, asAPhone, fromDisk);
+    }
+    // Keeps a picture of the page where KORVANE_KEEP_VIEWER_PAGES is set.
+    static void keepPicture(DevToolsPage& b, const std::string& name)
+    {
+        if (!std::getenv("KORVANE_KEEP_VIEWER_PAGES"))
+            return;
+        const QJsonObject shot = b.call("Page.captureScreenshot", {{"format", "png"}});
+        QFile file(QString::fromStdString(served_ + name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) &&
+                    file.write(QByteArray::fromBase64(shot["data"].toString().toLatin1())) > 0);
     }
     // The shown buttons' ids and rectangles.
     static std::vector<std::pair<std::string, std::vector<double>>> shownButtons(DevToolsPage& b)
@@ -662,6 +743,226 @@ TEST_F(ViewerVisitor, EveryShownButtonDrawsItsIcon)
     }
     EXPECT_TRUE(close) << "the close button shows";
     EXPECT_GE(buttons.size(), 6);
+    EXPECT_EQ(errors(*b), "");
+}
+
+
+// Every control the page shows, with its rectangle and the group it
+// belongs to (a toolbar's buttons lie in their toolbar, thumbnails in
+// their strip), and the pairs of two groups that overlap.
+const char* const kOverlaps = R"((function(){
+  var items = [];
+  function shown(e) {
+    if (!e || e.offsetParent === null || getComputedStyle(e).visibility === 'hidden') return null;
+    var r = e.getBoundingClientRect();
+    return r.right > r.left && r.bottom > r.top ? r : null;
+  }
+  function add(name, e, group) { var r = shown(e); if (r) items.push({name: name, r: r, group: group}); }
+  document.querySelectorAll('.korva-button').forEach(function(e){
+    var tb = e.closest('.korva-toolbar');
+    add(e.dataset.korvaId, e, tb ? 'toolbar' : e.dataset.korvaId);
+  });
+  add('toolbar', document.querySelector('.korva-toolbar'), 'toolbar');
+  var strip = document.querySelector('.korva-gallery'), sr = shown(strip);
+  if (sr) {
+    add('strip', strip, 'strip');
+    strip.querySelectorAll('img').forEach(function(img, i){
+      var r = shown(img);
+      if (r && r.left < sr.right && r.right > sr.left) add('thumbnail ' + i, img, 'strip');
+    });
+  }
+  document.querySelectorAll('.korva-textbox').forEach(function(e, i){ add('text ' + i, e, 'text ' + i); });
+  add('logo', document.querySelector('[data-korva-id="logo"]'), 'logo');
+  add('disk note', document.querySelector('.korva-disk-note'), 'disk note');
+  var pairs = [];
+  for (var i = 0; i < items.length; ++i)
+    for (var j = i + 1; j < items.length; ++j) {
+      var a = items[i], b = items[j];
+      if (a.group !== b.group && a.r.left < b.r.right && b.r.left < a.r.right && a.r.top < b.r.bottom &&
+          b.r.top < a.r.bottom)
+        pairs.push(a.name + ' ' + [a.r.left, a.r.top, a.r.right, a.r.bottom].map(Math.round).join(',') + ' on ' +
+                   b.name + ' ' + [b.r.left, b.r.top, b.r.right, b.r.bottom].map(Math.round).join(','));
+    }
+  return JSON.stringify({names: items.map(function(x){ return x.name; }), overlaps: pairs});
+})())";
+
+// The strip open and still, the logo's picture come.
+const char* const kSettled =
+    "(function(){ var v = korvaViewer.viewers[0], g = v.get('thumbnailGallery'); "
+    "var l = document.querySelector('[data-korva-id=\"logo\"] img'); "
+    "return !!g && g.visible && !g.collapsing && g.dom.offsetHeight >= 100 && (!l || (l.complete && l.naturalWidth > 0)); "
+    "})()";
+
+// Every layout the export window offers, opened from disk (so the page
+// shows its note as well): thumbnails above the controls at the top or
+// below them at the bottom, a gallery of two or of six, on a phone with a
+// notch and on a desktop. No control lies on another, the note included.
+TEST_F(ViewerVisitor, NoControlCoversAnotherInAnyLayoutTheWindowOffers)
+{
+    struct Layout {
+        const char* page;
+        bool phone;
+    };
+    const Layout layouts[] = {{"phone/tour.html", true},  {"two-below/tour.html", true},  {"full/top.html", true},
+                              {"full/bottom.html", true}, {"phone/tour.html", false},     {"two-below/tour.html", false},
+                              {"full/top.html", false},   {"full/bottom.html", false},    {"full/edges.html", true},
+                              {"full/edges.html", false}};
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(std::string(l.page) + (l.phone ? " on a phone" : " on a desktop"));
+        auto b = l.phone ? openOnAPhone(l.page, true) : open(l.page, 1280, 800, {}, true);
+        ASSERT_TRUE(b);
+        ASSERT_TRUE(b->waitFor(kSettled)) << "the strip open, the logo come";
+        ASSERT_TRUE(b->waitFor("!!document.querySelector('.korva-disk-note')")) << "the note from disk";
+        b->pause(500);
+        const QString all = b->evaluate(kOverlaps).toString();
+        const QJsonObject found = QJsonDocument::fromJson(all.toUtf8()).object();
+        const QStringList names = found["names"].toVariant().toStringList();
+        EXPECT_TRUE(names.contains("closeButton")) << all.toStdString();
+        EXPECT_TRUE(names.contains("thumbnail 1")) << all.toStdString();
+        EXPECT_TRUE(names.contains("disk note")) << all.toStdString();
+        for (const QJsonValue& pair : found["overlaps"].toArray())
+            ADD_FAILURE() << pair.toString().toStdString();
+        const std::string name = l.page;
+        keepPicture(*b, name.substr(0, name.find('/')) + "-" + name.substr(name.find('/') + 1) +
+                            (l.phone ? "-phone.png" : "-desktop.png"));
+        EXPECT_EQ(errors(*b), "");
+    }
+}
+
+// "Above the controls" puts the strip above the toolbar, "Below the
+// controls" below it, at the bottom edge, with the toolbar right above it.
+TEST_F(ViewerVisitor, TheThumbnailsLieAboveOrBelowTheControlsAsTheirPositionSays)
+{
+    for (const bool below : {false, true}) {
+        SCOPED_TRACE(below ? "below" : "above");
+        auto b = open(below ? "full/bottom.html" : "full/top.html");
+        ASSERT_TRUE(b);
+        ASSERT_TRUE(b->waitFor(kSettled));
+        b->pause(300);
+        const std::vector<double> strip = box(*b, ".korva-gallery");
+        const std::vector<double> toolbar = box(*b, ".korva-toolbar");
+        ASSERT_EQ(strip.size(), 4u);
+        ASSERT_EQ(toolbar.size(), 4u);
+        if (below) {
+            EXPECT_GE(strip[1], toolbar[3] - 0.5) << "strip from " << strip[1] << ", toolbar to " << toolbar[3];
+            EXPECT_NEAR(strip[3], 800, 0.5) << "the strip at the bottom edge";
+        } else {
+            EXPECT_LE(strip[3], toolbar[1] + 0.5) << "strip to " << strip[3] << ", toolbar from " << toolbar[1];
+            EXPECT_NEAR(toolbar[3], 800, 0.5) << "the toolbar at the bottom edge";
+        }
+        EXPECT_EQ(errors(*b), "");
+    }
+}
+
+// A page with ".json" parameter files opened from disk, where the browser
+// gives the page's scripts no file: not a blank page, but a note in the
+// page's language that it needs a web server.
+TEST_F(ViewerVisitor, AJsonPageOpenedFromDiskSaysWhyItCannotBeShown)
+{
+    ASSERT_TRUE(exists(served_ + "json/tour.json"));
+    {
+        DevToolsPage page(served_, 1280, 800);
+        ASSERT_TRUE(page.ok());
+        ASSERT_TRUE(page.open(fileUrl("json/tour.html")));
+        ASSERT_TRUE(page.waitFor("document.body.dataset.korvaViewerState === 'failed'"))
+            << "the page's state: " << page.text("document.body.dataset.korvaViewerState");
+        const std::string note = page.text("(function(){ var n = document.querySelector('.korva-disk-note'); "
+                                           "return n ? n.textContent : ''; })()");
+        EXPECT_NE(note.find("Webserver"), std::string::npos) << note;
+        EXPECT_NE(note.find("python3 -m http.server"), std::string::npos) << note;
+        const std::vector<double> r = box(page, ".korva-disk-note");
+        ASSERT_EQ(r.size(), 4u);
+        EXPECT_GT(r[0], 0);
+        EXPECT_LT(r[2], 1280);
+        keepPicture(page, "json-from-disk.png");
+    }
+    // Served, the same page shows its panorama.
+    auto served = open("json/tour.html");
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->text("document.querySelectorAll('.korva-disk-note').length"), "0");
+    EXPECT_EQ(errors(*served), "");
+}
+
+// A French page's context menu speaks French in every entry, though the
+// controls file translates into German only.
+TEST_F(ViewerVisitor, AFrenchPagesContextMenuIsFrench)
+{
+    std::string html = readBytes(served_ + "menu/tour.html");
+    const size_t at = html.find("<html lang=\"");
+    ASSERT_NE(at, std::string::npos);
+    html.replace(at, html.find('"', at + 12) - at, "<html lang=\"fr");
+    writeBytes(served_ + "menu/fr.html", html);
+    auto b = open("menu/fr.html");
+    ASSERT_TRUE(b);
+    ASSERT_EQ(b->text("document.documentElement.lang"), "\"fr\"");
+    b->mouse("mouseMoved", 640, 400, "none", 0);
+    b->mouse("mousePressed", 640, 400, "right");
+    b->mouse("mouseReleased", 640, 400, "right");
+    ASSERT_TRUE(b->waitFor("(function(){ var m = document.querySelector('.korva-menu'); "
+                           "return !!m && m.style.display !== 'none'; })()"));
+    const std::string rows = b->text("Array.prototype.map.call(document.querySelectorAll('.korva-menu > div'), "
+                                     "function(d){ return d.textContent; }).filter(function(t){ return t; })");
+    EXPECT_EQ(rows, "[\"Plein écran\",\"Vue normale\",\"Vue petite planète\",\"À propos de Korvane…\"]");
+    EXPECT_EQ(errors(*b), "");
+}
+
+// The pause button holds the automatic rotation until play is pressed,
+// longer than the restart time; a drag interrupts it for the restart time
+// only.
+TEST_F(ViewerVisitor, ThePauseButtonHoldsTheRotationUntilPlayIsPressed)
+{
+    auto b = open("pause/tour.html");
+    ASSERT_TRUE(b);
+    const std::string playing = std::string(kViewer) + ".isPlaying()";
+    ASSERT_TRUE(b->waitFor(playing));
+    const std::vector<double> play = box(*b, "[data-korva-id=\"playbutton\"]");
+    ASSERT_EQ(play.size(), 4u);
+    b->click((play[0] + play[2]) / 2, (play[1] + play[3]) / 2);
+    EXPECT_EQ(b->text(playing), "false") << "the pause button stops the rotation";
+    // The restart time is one second.
+    b->pause(3500);
+    EXPECT_EQ(b->text(playing), "false") << "paused past the restart time";
+    b->click((play[0] + play[2]) / 2, (play[1] + play[3]) / 2);
+    EXPECT_EQ(b->text(playing), "true") << "play starts it again";
+    b->drag(700, 300, 600, 300);
+    EXPECT_EQ(b->text(playing), "false") << "a drag stops it";
+    EXPECT_TRUE(b->waitFor(playing, 6000)) << "and it comes back after the restart time";
+    EXPECT_EQ(errors(*b), "");
+}
+
+// A title of three lines' length on a phone shows two and an ellipsis:
+// no line after the second shows inside the box (its padding included),
+// not even the top of one.
+TEST_F(ViewerVisitor, ATitleTooLongForTwoLinesShowsNoPartOfAThird)
+{
+    auto b = openOnAPhone("phone-long/tour.html");
+    ASSERT_TRUE(b);
+    ASSERT_TRUE(b->waitFor("(function(){ var l = document.querySelector('[data-korva-id=\"logo\"] img'); "
+                           "return !!l && l.complete && l.naturalWidth > 0; })()"));
+    b->pause(500);
+    // The lines of the text and the part of the box its content shows in
+    // (inside the border).
+    const QJsonArray a =
+        b->evaluate("(function(){ var t = document.querySelector('.korva-textbox'), s = getComputedStyle(t); "
+                    "var r = t.getBoundingClientRect(), range = document.createRange(); range.selectNodeContents(t); "
+                    "var tops = []; Array.prototype.forEach.call(range.getClientRects(), function(c){ "
+                    "if (tops.indexOf(c.top) < 0) tops.push(c.top); }); "
+                    "var lines = tops.sort(function(x, y){ return x - y; }).map(function(top){ "
+                    "var bottom = 0; Array.prototype.forEach.call(range.getClientRects(), function(c){ "
+                    "if (c.top === top) bottom = Math.max(bottom, c.bottom); }); return [top, bottom]; }); "
+                    "return [r.top + parseFloat(s.borderTopWidth), r.bottom - parseFloat(s.borderBottomWidth), lines]; })()")
+            .toArray();
+    ASSERT_EQ(a.size(), 3);
+    const double shownTop = a[0].toDouble(), shownBottom = a[1].toDouble();
+    const QJsonArray lines = a[2].toArray();
+    ASSERT_GE(lines.size(), 3) << "the title needs three lines";
+    int shown = 0;
+    for (const QJsonValue& l : lines) {
+        const double top = l.toArray()[0].toDouble(), bottom = l.toArray()[1].toDouble();
+        shown += bottom > shownTop && top < shownBottom ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 2) << "lines shown between " << shownTop << " and " << shownBottom;
+    keepPicture(*b, "phone-long-title.png");
     EXPECT_EQ(errors(*b), "");
 }
 

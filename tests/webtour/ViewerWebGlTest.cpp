@@ -279,7 +279,7 @@ viewerReady(function(v){
 
 // The suite page: loads `frames` ([page, name]) side by side and, once
 // each got through (driven, or for a page without a driver ready with its
-// tiles), or after 24 seconds, copies every frame's body with its
+// tiles), or after two minutes, copies every frame's body with its
 // marks into a section named by the frame and removes the frames.
 const char* const kSuite = R"(
 var start = Date.now();
@@ -315,7 +315,7 @@ function collect(all) {
 }
 (function poll(){
   var all = Array.prototype.every.call(document.querySelectorAll('iframe'), through);
-  if (all || Date.now() - start > 24000) collect(all); else setTimeout(poll, 100);
+  if (all || Date.now() - start > 120000) collect(all); else setTimeout(poll, 100);
 })();
 )";
 
@@ -823,14 +823,46 @@ protected:
             writeBytes(served_ + name + ".html",
                        "<!DOCTYPE HTML><html><body><script src=\"" + name + ".js\"></script></body></html>");
             writeBytes(served_ + name + ".js", "var frames = [" + lists[k] + "];\n" + kSuite);
-            runs.push_back({server.url(name + ".html"), served_ + name + "-dom.html", false, 25000, 0.25,
-                            "data-suite=\"through\""});
+            runs.push_back(
+                {server.url(name + ".html"), served_ + name + "-dom.html", false, korvane::test::kSuiteDone, 0.25});
         }
         for (const auto& [page, shot] : shots())
-            runs.push_back({server.url(page), served_ + shot, true});
+            runs.push_back({server.url(page), served_ + shot, true, shotDone(shot)});
         EXPECT_TRUE(korvane::test::runBrowsers(runs, served_, kBrowserSeconds));
         for (int k = 0; k < kSuites; ++k)
             suiteDom_ += readWholeFile(served_ + "suite" + std::to_string(k) + "-dom.html");
+    }
+    // The state each screenshot's page reaches when its picture is the one
+    // to check: its viewer still with its tiles, the page's own script
+    // through (an intro held, a blend held in its middle, the VR frames
+    // drawn), the preview drawn where its tiles are gone, the map come.
+    static std::string shotDone(const std::string& shot)
+    {
+        const std::string still = korvane::test::kViewerStill;
+        const std::string ready = "!!document.body && document.body.dataset.korvaViewerState === 'ready'";
+        const std::string data = "document.body.dataset.";
+        const std::string viewer = "korvaViewer.viewers[0]";
+        if (shot == "planet.png")
+            return still + " && " + data + "korvaHeld === 'yes'";
+        if (shot == "blend.png")
+            return ready + " && " + data + "korvaHeld !== undefined && " + data + "korvaTiles === 'loaded'";
+        if (shot == "preview.png")
+            return ready + " && !!" + viewer + ".glCube && " + viewer + ".glCube.previewShown(false) && " + viewer +
+                   ".resting === true";
+        if (shot == "preview-css.png")
+            return ready + " && " + data +
+                   "korvaTiles === 'loaded' && (function(){ var f = document.querySelector('[data-korva-face]'); "
+                   "var m = f && /url\\(\"?([^\")]*)/.exec(f.style.backgroundImage); if (!m) return false; "
+                   "if (!window.korvaPreviewProbe) { korvaPreviewProbe = new Image(); korvaPreviewProbe.src = m[1]; } "
+                   "return korvaPreviewProbe.complete && korvaPreviewProbe.naturalWidth > 0; })()";
+        if (shot == "flare-away.png")
+            return still + " && " + data + "korvaAway === 'yes'";
+        if (shot == "vr.png" || shot == "split.png")
+            return ready + " && " + data + "korvaVr !== undefined && " + data + "korvaTiles === 'loaded' && (" + data +
+                   "korvaVr !== 'xr' || xrFrames > xrFrameLimit)";
+        if (shot == "map.png")
+            return still + " && !!document.querySelector('.korva-map[data-korva-map=\"ready\"]')";
+        return still;
     }
     static std::map<std::string, std::string> shots()
     {

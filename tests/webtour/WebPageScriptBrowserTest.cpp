@@ -67,6 +67,9 @@ const char* const kDriver = R"(
 })();
 )";
 
+// The driver got through (a hostile page's viewer may never show a tile).
+const char* const kDriverDone = "!!document.body && document.body.dataset.korvaDriven === 'done'";
+
 struct ScriptPage {
     bool json;
     bool hostile;
@@ -91,7 +94,8 @@ public:
         ASSERT_GT(server.port(), 0);
         std::vector<korvane::test::BrowserRun> runs;
         for (const ScriptPage& page : kPages)
-            runs.push_back({server.url(page.folder() + "drive.html"), served_ + page.folder() + "dom.html"});
+            runs.push_back({server.url(page.folder() + "drive.html"), served_ + page.folder() + "dom.html", false,
+                            kDriverDone});
         // The honest page as it opens: the close button in its corner.
         runs.push_back({server.url(kPages[2].folder() + "page.html"), served_ + "shot.png", true});
         EXPECT_TRUE(korvane::test::runBrowsers(runs, served_));

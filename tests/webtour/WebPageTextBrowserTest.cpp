@@ -98,7 +98,8 @@ public:
         ASSERT_GT(server.port(), 0);
         std::vector<korvane::test::BrowserRun> runs;
         for (bool json : {false, true})
-            runs.push_back({server.url(folderOf(json) + "drive.html"), served_ + folderOf(json) + "dom.html"});
+            runs.push_back({server.url(folderOf(json) + "drive.html"), served_ + folderOf(json) + "dom.html", false,
+                            korvane::test::kDrivenDone});
         runs.push_back({server.url(folderOf(false) + "drive.html"), served_ + "shot.png", true});
         EXPECT_TRUE(korvane::test::runBrowsers(runs, served_));
     }

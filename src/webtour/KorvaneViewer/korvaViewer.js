@@ -535,12 +535,18 @@ var korvaViewer = (function () {
             s.right = (x + safe.right) + 'px';
         else
             s.left = ((box.w - own.w) / 2 + x) + 'px';
-        if (a.indexOf('top') >= 0)
-            s.top = (y + safe.top) + 'px';
-        else if (a.indexOf('bottom') >= 0)
-            s.bottom = (y + safe.bottom) + 'px';
-        else
+        // The controls at the edges keep clear of an open thumbnail strip
+        // or map: below one at the top, above one at the bottom (which
+        // lies below the controls).
+        var panels = this.kind === 'toolbar' || this.kind === 'button' || this.kind === 'compass';
+        if (a.indexOf('top') >= 0) {
+            var band = panels ? this.viewer.topBand() : 0;
+            s.top = Math.max(y + safe.top, band > 0 ? band + y : 0) + 'px';
+        } else if (a.indexOf('bottom') >= 0) {
+            s.bottom = (y + safe.bottom + (panels ? this.viewer.bottomBand() : 0)) + 'px';
+        } else {
             s.top = ((box.h - own.h) / 2 + y) + 'px';
+        }
     };
     Element.prototype.offsetWidth = function () { return this.dom ? this.dom.offsetWidth : 0; };
     Element.prototype.offsetHeight = function () { return this.dom ? this.dom.offsetHeight : 0; };
@@ -628,8 +634,15 @@ var korvaViewer = (function () {
     }
     Button.prototype = Object.create(Element.prototype);
     Button.prototype.click = function () {
-        if (typeof this.onclick === 'function')
+        if (typeof this.onclick !== 'function')
+            return;
+        var viewer = this.viewer;
+        viewer.pressing = this;
+        try {
             call(this.onclick, this, [], (this.id || 'button') + ' onclick');
+        } finally {
+            viewer.pressing = null;
+        }
     };
     Button.prototype.buttonSize = function () {
         var tb = this.parentElement;
@@ -887,6 +900,17 @@ var korvaViewer = (function () {
         s.webkitBoxOrient = 'vertical';
         s.webkitLineClamp = '2';
         s.overflow = 'hidden';
+        // The box clips its text at the padding's outer edge: a third line
+        // would show in the padding below the ellipsis. An edge of the same
+        // width that clips instead keeps the box's size.
+        var pad = getComputedStyle(this.dom);
+        ['Top', 'Bottom'].forEach(function (side) {
+            var p = parseFloat(pad['padding' + side]) || 0, b = parseFloat(pad['border' + side + 'Width']) || 0;
+            if (p > 0 && b === 0) {
+                s['padding' + side] = '0';
+                s['border' + side] = p + 'px solid transparent';
+            }
+        });
         s.overflowWrap = 'anywhere';
         // The row two lines of the text take, wherever the text lies now.
         var origin = viewer.root.getBoundingClientRect(), own = this.dom.getBoundingClientRect();
@@ -929,16 +953,17 @@ var korvaViewer = (function () {
         return 'position:absolute;left:0;right:0;overflow:hidden;';
     };
     // The strip (and the map panel) spans the screen's width inside its
-    // safe area: at the top below a notch, at the bottom above the toolbar
-    // or, without one, above the rounded corners.
+    // safe area: at the top below a notch ("lefttop", above the controls),
+    // or at the bottom above the rounded corners ("leftbottom", below the
+    // controls, which move up while it is open).
     GalleryStrip.prototype.updateAlign = function () {
-        var a = String(this.align || 'lefttop'), s = this.dom.style, tb = this.viewer.get('toolbar');
+        var a = String(this.align || 'lefttop'), s = this.dom.style;
         var safe = this.viewer.safe || {top: 0, right: 0, bottom: 0, left: 0};
         s.top = s.bottom = '';
         s.left = safe.left + 'px';
         s.right = safe.right + 'px';
         if (a.indexOf('bottom') >= 0)
-            s.bottom = (tb && tb.visible ? tb.sizeOf().h + num(tb.yoff, 0) : 0) + safe.bottom + 'px';
+            s.bottom = safe.bottom + 'px';
         else
             s.top = safe.top + 'px';
         this.viewer.alignTexts();
@@ -978,8 +1003,22 @@ var korvaViewer = (function () {
     var NO_WEBGL = 'The panorama is shown without WebGL: its little-planet view and VR mode are not available.';
     var FROM_DISK = 'Opened from disk, the page shows a simpler view: the full viewer needs it served by a web ' +
         'server.';
+    var NOT_FROM_DISK = 'Opened from disk, the page cannot load its parameter files: it needs to be served by a ' +
+        'web server, for example by \u201cpython3 -m http.server\u201d run in its folder.';
+    var NOT_LOADED = 'The panorama could not be loaded: its files are missing or damaged.';
+    // The captions of the menu's own entries: the controls file translates
+    // them into German only, and a page in another language shows them in
+    // its own.
     var OWN_TEXTS = {
+        en: {'About Korvane...': 'About Korvane\u2026'},
         de: {'The map could not be loaded.': 'Die Karte konnte nicht geladen werden.',
+             'Fullscreen': 'Vollbild', 'Normal View': 'Normale Ansicht', 'LittlePlanet View': 'LittlePlanet-Ansicht',
+             'Gyroscope Control': 'Gyroskop-Steuerung', 'About Korvane...': '\u00dcber Korvane\u2026',
+             [NOT_FROM_DISK]:
+                 'Von der Festplatte ge\u00f6ffnet, kann die Seite ihre Parameterdateien nicht laden: Sie braucht ' +
+                 'einen Webserver, zum Beispiel \u201epython3 -m http.server\u201c in ihrem Ordner.',
+             [NOT_LOADED]:
+                 'Das Panorama konnte nicht geladen werden: Seine Dateien fehlen oder sind besch\u00e4digt.',
              'Opened from disk, the page shows a simpler view: the full viewer needs it served by a web server.':
                  'Von der Festplatte ge\u00f6ffnet, zeigt die Seite eine einfachere Ansicht: Der volle Viewer ' +
                  'braucht sie von einem Webserver.',
@@ -987,6 +1026,16 @@ var korvaViewer = (function () {
                  'Das Panorama wird ohne WebGL angezeigt: Little-Planet-Ansicht und VR-Modus stehen nicht zur ' +
                  'Verf\u00fcgung.'},
         fr: {'The map could not be loaded.': 'La carte n\u2019a pas pu \u00eatre charg\u00e9e.',
+             'Fullscreen': 'Plein \u00e9cran', 'Normal View': 'Vue normale',
+             'LittlePlanet View': 'Vue petite plan\u00e8te', 'Gyroscope Control': 'Contr\u00f4le par gyroscope',
+             'About Korvane...': '\u00c0 propos de Korvane\u2026',
+             [NOT_FROM_DISK]:
+                 'Ouverte depuis le disque, la page ne peut pas charger ses fichiers de param\u00e8tres\u00a0: il ' +
+                 'lui faut un serveur web, par exemple \u00ab\u00a0python3 -m http.server\u00a0\u00bb lanc\u00e9 ' +
+                 'dans son dossier.',
+             [NOT_LOADED]:
+                 'Le panorama n\u2019a pas pu \u00eatre charg\u00e9\u00a0: ses fichiers manquent ou sont ' +
+                 'endommag\u00e9s.',
              'Opened from disk, the page shows a simpler view: the full viewer needs it served by a web server.':
                  'Ouverte depuis le disque, la page montre une vue simplifi\u00e9e\u00a0: le visualiseur complet ' +
                  'demande qu\u2019un serveur web la serve.',
@@ -994,8 +1043,11 @@ var korvaViewer = (function () {
                  'Le panorama est affich\u00e9 sans WebGL\u00a0: la vue petite plan\u00e8te et le mode VR ne ' +
                  'sont pas disponibles.'}
     };
+    function pageLanguage() {
+        return String(document.documentElement.lang || navigator.language || '').slice(0, 2).toLowerCase();
+    }
     function ownText(text) {
-        var lang = String(document.documentElement.lang || navigator.language || '').slice(0, 2).toLowerCase();
+        var lang = pageLanguage();
         return (OWN_TEXTS[lang] && OWN_TEXTS[lang][text]) || text;
     }
 
@@ -1232,7 +1284,30 @@ var korvaViewer = (function () {
                 });
             });
             return chain.then(function () { self.build(root); });
-        }).catch(function (e) { recordError('loading ' + self.parameterFile, e); });
+        }).catch(function (e) {
+            recordError('loading ' + self.parameterFile, e);
+            self.cannotShow();
+        });
+    };
+
+    // Without its parameter file the page has nothing to draw: rather than
+    // a blank page, it says why. Opened from disk, the browser refuses a
+    // ".json" file to the page's scripts, and only a web server shows it.
+    V.cannotShow = function () {
+        if (this.built || !this.container)
+            return;
+        if (!this.root) {
+            this.root = div(this.container, 'korva-viewer');
+            this.root.style.cssText = 'position:relative;width:100%;height:100%;overflow:hidden;background:#000;';
+        }
+        var fromDisk = location.protocol === 'file:';
+        this.failNote = this.note(fromDisk ? 'korva-disk-note' : 'korva-load-note',
+                                  ownText(fromDisk ? NOT_FROM_DISK : NOT_LOADED), 'top:40%;');
+        this.failNote.style.whiteSpace = 'normal';
+        // Nothing lies under it to uncover: it stays.
+        this.failNote.style.cursor = 'default';
+        this.failNote.close = function () {};
+        document.body.dataset.korvaViewerState = 'failed';
     };
 
     V.build = function (config) {
@@ -1708,7 +1783,7 @@ var korvaViewer = (function () {
         this.clampView();
         this.dirty = true;
         // The first scene starts playing once the buttons exist (build).
-        if (this.built && (this.playing || (node.autoplay && node.autoplay.status === 'on')))
+        if (this.built && !this.held && (this.playing || (node.autoplay && node.autoplay.status === 'on')))
             this.startAutoPlay();
     };
 
@@ -1726,6 +1801,30 @@ var korvaViewer = (function () {
         });
         return band;
     };
+    // The height of the open panel at the bottom of the screen (below the
+    // controls), 0 when none is open there.
+    V.bottomBand = function () {
+        var band = 0;
+        [this.elements.thumbnailGallery, this.mapPanel].forEach(function (el) {
+            if (!el || !el.visible || el.failed || !el.dom || !el.dom.parentNode ||
+                String(el.align || 'lefttop').indexOf('bottom') < 0)
+                return;
+            band = Math.max(band, el.dom.offsetHeight);
+        });
+        return band;
+    };
+    // The controls at the top and bottom edges outside the toolbar, and
+    // the toolbar, placed again when a panel opens, closes or grows.
+    V.alignEdges = function () {
+        var self = this;
+        Object.keys(this.elements).map(function (k) { return self.elements[k]; }).concat(this.unnamed || [])
+            .forEach(function (el) {
+                if (el && el.dom && !el.parentElement && el.dom.parentNode &&
+                    (el.kind === 'toolbar' || el.kind === 'button' || el.kind === 'compass') &&
+                    /top|bottom/.test(String(el.align || '')))
+                    el.updateAlign();
+            });
+    };
     // What shares the screen's edges with a text at the top: the logo and
     // every shown button, toolbar and compass outside a toolbar.
     V.edgeNeighbours = function () {
@@ -1742,11 +1841,13 @@ var korvaViewer = (function () {
         if (this._aligningTexts)
             return;
         this._aligningTexts = true;
+        this.alignEdges();
         (this.sceneElements || []).concat(this.unnamed || []).forEach(function (el) {
             if (el && el.kind === 'textbox' && !el.parentElement && el.dom && el.dom.parentNode)
                 el.updateAlign();
         });
         this.placeLogo();
+        this.placeNotes();
         this._aligningTexts = false;
     };
 
@@ -2001,7 +2102,7 @@ var korvaViewer = (function () {
         this.levelShown = (this.image.bitmap || []).indexOf(level);
         if (edge <= 0 || tile <= 0)
             return;
-        var n = Math.ceil(edge / tile);
+        var n = Math.ceil(edge / tile), arrived = this.tileArrived();
         FACES.forEach(function (face) {
             var src = level[face.key] && level[face.key].src;
             if (!src)
@@ -2028,7 +2129,8 @@ var korvaViewer = (function () {
                         w + 'px;height:' + h + 'px;';
                     img.draggable = false;
                     img.alt = '';
-                    img.onerror = hideImage;
+                    img.onload = arrived.loaded;
+                    img.onerror = arrived.failed;
                     img.src = tileSource(src, r, c, base);
                     d.appendChild(img);
                 }
@@ -2109,6 +2211,7 @@ var korvaViewer = (function () {
         this.mosaic.style.width = w + 'px';
         this.mosaic.style.height = h + 'px';
         this.previewBehind(this.mosaic, null);
+        var arrived = this.tileArrived();
         for (var r = 0; r * tile < h; ++r)
             for (var c = 0; c * tile < w; ++c) {
                 var img = document.createElement('img');
@@ -2116,7 +2219,8 @@ var korvaViewer = (function () {
                     tileExtent(tile, w, c) + 'px;height:' + tileExtent(tile, h, r) + 'px;';
                 img.draggable = false;
                 img.alt = '';
-                img.onerror = hideImage;
+                img.onload = arrived.loaded;
+                img.onerror = arrived.failed;
                 img.src = tileSource(level.src, r, c, base);
                 this.mosaic.appendChild(img);
             }
@@ -2697,6 +2801,7 @@ var korvaViewer = (function () {
             String(this.options.html5 || '').split('|').indexOf('disable_webgl_warning') >= 0)
             return;
         this.webglNote = this.note('korva-webgl-note', ownText(NO_WEBGL), 'top:16px;');
+        this.placeNotes();
         setTimeout(this.webglNote.close, 10000);
     };
 
@@ -2709,8 +2814,49 @@ var korvaViewer = (function () {
             return;
         if (this.webglNote)
             this.webglNote.close();
-        var safe = this.safe || {bottom: 0};
-        this.diskNote = this.note('korva-disk-note', ownText(FROM_DISK), 'bottom:' + (72 + safe.bottom) + 'px;');
+        this.diskNote = this.note('korva-disk-note', ownText(FROM_DISK), '');
+        this.placeNotes();
+    };
+
+    // The notes keep clear of the controls: the one at the top below what
+    // lies along the top edge (an open strip or map, the title, the logo,
+    // the buttons there), the one at the bottom above what lies along the
+    // bottom edge (the toolbar, an open strip or map below it, the buttons
+    // there).
+    V.placeNotes = function () {
+        var top = this.webglNote && this.webglNote.parentNode ? this.webglNote : null;
+        var bottom = this.diskNote && this.diskNote.parentNode ? this.diskNote : null;
+        if (!this.root || (!top && !bottom))
+            return;
+        var self = this, box = this.size(), origin = this.root.getBoundingClientRect(), gap = 8;
+        var safe = this.safe || {top: 0, bottom: 0};
+        var under = safe.top + 8, over = box.h - safe.bottom - 8;
+        var edge = [];
+        Object.keys(this.elements).map(function (k) { return self.elements[k]; })
+            .concat(this.unnamed || [], this.sceneElements || []).forEach(function (el) {
+                if (el && el.dom && el.visible && !el.parentElement && el.dom.offsetParent !== null &&
+                    el.kind !== 'events' && el.kind !== 'action' && el.kind !== 'menu')
+                    edge.push({dom: el.dom, align: String(el.align || (el.kind === 'gallery' ? 'lefttop' : ''))});
+            });
+        if (this.logo)
+            edge.push({dom: this.logo, align: 'top'});
+        edge.forEach(function (e) {
+            var r = e.dom.getBoundingClientRect();
+            if (r.bottom <= r.top || r.right <= r.left)
+                return;
+            if (e.align.indexOf('top') >= 0)
+                under = Math.max(under, r.bottom - origin.top + gap);
+            else if (e.align.indexOf('bottom') >= 0)
+                over = Math.min(over, r.top - origin.top - gap);
+        });
+        if (top) {
+            top.style.bottom = '';
+            top.style.top = under + 'px';
+        }
+        if (bottom) {
+            bottom.style.top = '';
+            bottom.style.bottom = Math.max(0, box.h - over) + 'px';
+        }
     };
 
     // A note over the panorama: one sentence, closed by a click.
@@ -2757,11 +2903,30 @@ var korvaViewer = (function () {
         var data = document.body.dataset, renderer = this.glCube ? 'webgl' : 'css';
         if (data.korvaRenderer !== renderer)
             data.korvaRenderer = renderer;
-        var state = renderer === 'webgl' ? (this.glCube.complete(this.flat) ? 'loaded' : 'loading') : '';
-        if (!state)
-            delete data.korvaTiles;
-        else if (data.korvaTiles !== state)
+        var complete = renderer === 'webgl' ? this.glCube.complete(this.flat) : this.cssTilesComplete();
+        var state = complete ? 'loaded' : 'loading';
+        if (data.korvaTiles !== state)
             data.korvaTiles = state;
+    };
+    // Whether every tile the CSS cube or mosaic asked for has come (or
+    // failed, and will not come).
+    V.cssTilesComplete = function () {
+        var holder = this.flat ? this.mosaic : this.cube;
+        if (!holder || this.levelShown < 0)
+            return false;
+        var tiles = holder.getElementsByTagName('img');
+        for (var i = 0; i < tiles.length; ++i)
+            if (!tiles[i].complete)
+                return false;
+        return true;
+    };
+    // A tile's arrival may complete the level while the page rests.
+    V.tileArrived = function () {
+        var self = this;
+        return {
+            loaded: function () { self.reportTiles(); },
+            failed: function () { hideImage.call(this); self.reportTiles(); }
+        };
     };
 
     V.useCssCube = function () {
@@ -3051,7 +3216,7 @@ var korvaViewer = (function () {
     V.waitsOnTheClock = function () {
         var ap = this.node && this.node.autoplay;
         return (this.events && typeof this.events.onframe === 'function') ||
-               !!(ap && ap.status === 'on' && num(ap.restart, 0) > 0 && !this.locked);
+               !!(ap && ap.status === 'on' && num(ap.restart, 0) > 0 && !this.locked && !this.held);
     };
 
     // Runs on animation frames, and on a timer where frames do not come (a
@@ -3129,7 +3294,7 @@ var korvaViewer = (function () {
             this.stepAutoPlay(dt);
         var ap = this.node && this.node.autoplay;
         if (!this.playing && ap && ap.status === 'on' && num(ap.restart, 0) > 0 &&
-            this.inactivePeriod() > num(ap.restart, 0) * 1000 && !this.panAnimation && !this.locked)
+            this.inactivePeriod() > num(ap.restart, 0) * 1000 && !this.panAnimation && !this.locked && !this.held)
             this.startAutoPlay();
         this.fire('onframe');
         if (this.dirty && draw !== false) {
@@ -3582,13 +3747,19 @@ var korvaViewer = (function () {
     // The map service's map once it has come, else null.
     V.map = function () { return (this.mapPanel && this.mapPanel.map) || null; };
     V.isPlaying = function () { return this.playing; };
+    // A button that stops the rotation (the pause button) holds it until
+    // one starts it again; a drag, a key or the wheel only interrupts it
+    // for the restart time.
     V.startAutoPlay = function () {
+        this.held = false;
         if (this.playing)
             return;
         this.playing = true;
         this.fire('onplay');
     };
     V.stopAutoPlay = function () {
+        if (this.pressing)
+            this.held = true;
         if (!this.playing)
             return;
         this.playing = false;
@@ -3671,10 +3842,12 @@ var korvaViewer = (function () {
     V.currentRuntime = function () { return this.now() - this.sceneStart; };
     V.hideCursor = function () { if (this.root) this.root.style.cursor = 'none'; };
     V.showCursor = function () { if (this.root) this.root.style.cursor = ''; };
+    // The controls file's table of the page's language first, then the
+    // viewer's own texts: a page whose language the file does not carry
+    // still speaks one language.
     V.tr = function (text) {
-        var lang = String(document.documentElement.lang || navigator.language || '').slice(0, 2).toLowerCase();
-        var table = this.translations && this.translations[lang];
-        return table && table[text] !== undefined ? table[text] : text;
+        var table = this.translations && this.translations[pageLanguage()];
+        return table && table[text] !== undefined ? table[text] : ownText(text);
     };
     V.location = function () { return (this.node && this.node.location) || {}; };
     V.width = function () { return this.size().w; };

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,14 +26,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 
-#include "support/BrowserCheck.h"
+#include "support/BrowserProcess.h"
 
-namespace webtour::testing {
+namespace korvane::test {
 
 class DevToolsPage {
 public:
@@ -42,9 +44,11 @@ public:
         std::string failure; // the browser's reason of a failed load
     };
 
-    // Starts the browser in a profile folder below `scratch` (ending in "/")
-    // with a w x h window; ok() tells whether it answered.
-    DevToolsPage(const std::string& scratch, int width = 1280, int height = 800, int lifetimeSeconds = 90)
+    // Starts the browser in a profile folder below `scratch` (ending in "/",
+    // the folder `profile`) with a w x h window of `pixelRatio` device
+    // pixels per CSS pixel; ok() tells whether it answered.
+    DevToolsPage(const std::string& scratch, int width = 1280, int height = 800, int lifetimeSeconds = 90,
+                 const std::string& profile = "devtools-profile", double pixelRatio = 1.0)
     {
         int toBrowser[2], fromBrowser[2];
         if (::pipe2(toBrowser, O_CLOEXEC) != 0)
@@ -60,7 +64,7 @@ public:
                                          "--enable-unsafe-swiftshader",
                                          "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
                                          "--window-size=" + std::to_string(width) + "," + std::to_string(height),
-                                         "--user-data-dir=" + scratch + "devtools-profile", "about:blank"};
+                                         "--user-data-dir=" + scratch + profile, "about:blank"};
         std::vector<char*> argv;
         for (std::string& s : args)
             argv.push_back(s.data());
@@ -77,7 +81,7 @@ public:
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, readEnd, 3);
         posix_spawn_file_actions_adddup2(&actions, writeEnd, 4);
-        std::vector<std::string> vars = korvane::test::environmentWith(temp_.env());
+        std::vector<std::string> vars = environmentWith(temp_.env());
         std::vector<char*> envp;
         for (std::string& v : vars)
             envp.push_back(v.data());
@@ -101,7 +105,7 @@ public:
         call("Runtime.enable");
         call("Network.enable");
         call("Emulation.setDeviceMetricsOverride",
-             {{"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", false}});
+             {{"width", width}, {"height", height}, {"deviceScaleFactor", pixelRatio}, {"mobile", false}});
         ok_ = true;
     }
     ~DevToolsPage()
@@ -112,7 +116,7 @@ public:
             ::close(in_);
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
-            korvane::test::waitChild(pid_);
+            waitChild(pid_);
         }
     }
     DevToolsPage(const DevToolsPage&) = delete;
@@ -159,9 +163,14 @@ public:
     // Opens the address and waits for its load event.
     bool open(const std::string& url)
     {
+        navigate(url);
+        return waitUntil([this] { return loaded_; }, 20000);
+    }
+    // Opens the address without waiting.
+    void navigate(const std::string& url)
+    {
         loaded_ = false;
         call("Page.navigate", {{"url", QString::fromStdString(url)}});
-        return waitUntil([this] { return loaded_; }, 20000);
     }
 
     // The value of a JavaScript expression in the page (a promise is waited for).
@@ -183,6 +192,23 @@ public:
     {
         return waitUntil([&] { return evaluate("!!(" + expression + ")").toBool(); }, ms);
     }
+    // The page's whole document as the browser holds it now.
+    std::string document()
+    {
+        return evaluate("document.documentElement ? document.documentElement.outerHTML : ''").toString().toStdString();
+    }
+    // A PNG of the window into `path`; false when the browser gave none.
+    bool screenshot(const std::string& path)
+    {
+        const QJsonObject shot = call("Page.captureScreenshot", {{"format", "png"}});
+        const QByteArray png = QByteArray::fromBase64(shot["data"].toString().toLatin1());
+        if (png.isEmpty())
+            return false;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(png.constData(), png.size());
+        return bool(out);
+    }
+
     // Lets the page run for `ms`, taking in what it reports meanwhile.
     void pause(int ms)
     {
@@ -339,7 +365,7 @@ private:
     }
 
     // The browser's own temporaries, removed after it ended.
-    korvane::test::BrowserTemp temp_;
+    BrowserTemp temp_;
     pid_t pid_ = -1;
     int out_ = -1, in_ = -1;
     int lastId_ = 0;
@@ -351,4 +377,4 @@ private:
     std::vector<std::string> console_;
 };
 
-} // namespace webtour::testing
+} // namespace korvane::test
