@@ -34,6 +34,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -269,7 +270,9 @@ protected:
 
     // A new project, "Panorama erstellen", and the photographs through the
     // import dialog.
-    void newProjectWithPhotos()
+    // With `hoverImport` the pointer rests on the import button, whose
+    // status tip the bar shows, when it is clicked.
+    void newProjectWithPhotos(bool hoverImport = false)
     {
         vdr::KorvaneQT& w = guiMainWindow();
         // The project-type dialog: its buttons wake after a moment; then
@@ -304,6 +307,11 @@ protected:
         QToolButton* importButton = toolButton(w, w.ui->actionImportImages);
         ASSERT_NE(importButton, nullptr);
         ASSERT_TRUE(w.ui->actionImportImages->isEnabled());
+        if (hoverImport) {
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(importButton, &enter);
+            ASSERT_EQ(w.statusBar()->currentMessage(), w.ui->actionImportImages->statusTip());
+        }
         importButton->click();
         deliverPostedEvents();
         vdr::setFileDialogTestHook({});
@@ -491,6 +499,25 @@ TEST_F(MainRoad, PhotosBecomeAnAlignedPanoramaFromTheToolBarAndWithF3)
     const size_t images = current()->panorama()->images.size();
     newAlignedProject(true);
     EXPECT_EQ(current()->panorama()->images.size(), images);
+}
+
+// The pointer rests on the import button while the dialog it opened is
+// answered and F3 aligns: the bar lets go of step 1's text once the step
+// has changed.
+TEST_F(MainRoad, TheStatusBarLetsGoOfTheImportStepOnceItIsDone)
+{
+    newProjectWithPhotos(true);
+    if (HasFatalFailure())
+        return;
+    vdr::KorvaneQT& w = guiMainWindow();
+    const QString importStep = w.ui->actionImportImages->statusTip();
+    ASSERT_FALSE(importStep.isEmpty());
+    ASSERT_TRUE(w.ui->actionStitchPartial->isEnabled());
+    press(w, Qt::Key_F3);
+    deliverPostedEvents();
+    ASSERT_GE(stage(), 10) << "F3 aligns";
+    EXPECT_NE(w.statusBar()->currentMessage(), importStep);
+    keepAsRoad();
 }
 
 // A project saved before it was aligned, opened again later: F3 aligns it
