@@ -301,10 +301,10 @@ public:
     const ProjectionEntry& projectionForEntry(int index) const;
     void syncOverviewScrollBars();
     void setOverviewMode(bool on);
-    // Columns of the strip: as many cells of the least content width, each
-    // with its padding on both sides, as the room beside the vertical bar
-    // holds, at least 1 and at most 5.
-    static int overviewColumns(int room, int padding, int cellWidth = 240);
+    // Columns of the strip: as many cells of 240 pixels, each with its
+    // padding on both sides, as the room beside the vertical bar holds, at
+    // least 1 and at most 5.
+    static int overviewColumns(int room, int padding);
     // How much the source is reduced before the thumbnails are rendered
     // from it: its spherical 512-pixel view samples it at no more than four
     // times its resolution (at least 1).

@@ -126,12 +126,12 @@ const ProjectionEntry& RectilinearDialog::projectionForEntry(int index) const
     return projections.front();
 }
 
-int RectilinearDialog::overviewColumns(int room, int padding, int cellWidth)
+int RectilinearDialog::overviewColumns(int room, int padding)
 {
     // Every cell keeps its padding on both sides: a column more than the
     // cells' least widths fit would push the last one past the canvas and
     // need a horizontal scroll bar.
-    const int cell = std::max(2 * padding + cellWidth, 1);
+    const int cell = std::max(2 * padding + 240, 1);
     return std::clamp(room / cell, 1, 5);
 }
 
@@ -512,7 +512,9 @@ std::vector<std::string> RectilinearDialog::overviewCaptionLines(const QByteArra
 {
     layout::TextConfig bold;
     bold.fontId = 1;
-    const auto width = [this, &bold](std::string_view text) { return clayMeasureText(text, bold, const_cast<RectilinearDialog*>(this)).width; };
+    // The measure reads the dialog's font only.
+    auto* self = const_cast<RectilinearDialog*>(this);
+    const auto width = [self, &bold](std::string_view text) { return clayMeasureText(text, bold, self).width; };
     const std::string whole(name.constData(), size_t(name.size()));
     if (width(whole) <= room)
         return {whole};

@@ -125,12 +125,11 @@ protected:
 TEST_F(RectilinearOverviewTest, ColumnsFollowTheCanvasWidthAtTheUnscaledPadding)
 {
     const struct {
-        int width, cell, columns;
-    } cases[] = {{100, 240, 1},  {551, 240, 1},  {552, 240, 2},  {827, 240, 2},  {828, 240, 3},
-                 {1103, 240, 3}, {1104, 240, 4}, {1379, 240, 4}, {1380, 240, 5}, {2000, 240, 5},
-                 {827, 300, 2},  {1007, 300, 2}, {1008, 300, 3}};
+        int width, columns;
+    } cases[] = {{100, 1},  {551, 1},  {552, 2},  {827, 2},  {828, 3},
+                 {1103, 3}, {1104, 4}, {1379, 4}, {1380, 5}, {2000, 5}};
     for (const auto& c : cases)
-        EXPECT_EQ(RectilinearDialog::overviewColumns(c.width, 18, c.cell), c.columns) << c.width << " " << c.cell;
+        EXPECT_EQ(RectilinearDialog::overviewColumns(c.width, 18), c.columns) << c.width;
 }
 
 TEST_F(RectilinearOverviewTest, FifteenEntriesInFourColumnsMakeFourRowsOfSquareCells)
