@@ -109,6 +109,18 @@ void installTranslators(QString localeCode, const QString& folder)
     const QString shown = programTranslator().isEmpty() ? QString::fromLatin1(kSourceLocale)
                                                         : declaredLocale(programTranslator());
     reinstall(qtTranslator(), shown.isEmpty() ? locale : QLocale(shown), "qtbase", folder);
+    // Numbers read as the language the texts are shown in: a French screen
+    // writes "1,66" on a system whose regional settings are English. In the
+    // system's own language, or with the automatic entry, the system's
+    // conventions stay.
+    const QLocale system = QLocale::system();
+    QLocale numbers = system;
+    if (requested != QLatin1String("system") && !shown.isEmpty()) {
+        const QLocale chosen(shown);
+        if (chosen.language() != system.language())
+            numbers = chosen;
+    }
+    QLocale::setDefault(numbers);
 }
 
 QString readLanguageSetting(const std::wstring& iniFile)

@@ -43,7 +43,9 @@ void loadAvailableTranslations(const QString& folder, const QLocale& system = QL
 // stands for the system language), loads and installs both translators
 // from the folder and sets the selected index. Qt's own translation follows
 // the language the program's texts are shown in, German when no file of
-// the program matched the locale.
+// the program matched the locale. The default QLocale, whose decimal point
+// the shown numbers take, follows a chosen language that is not the
+// system's; otherwise it is the system's.
 void installTranslators(QString localeCode, const QString& folder);
 
 // The locale code stored in [Form] LanguageLocale, or from the older

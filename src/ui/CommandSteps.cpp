@@ -9,6 +9,7 @@
 #include "ui/KorvaneQT.h"
 #include "ui/MDIChildWin.h"
 #include "ui/tools/ToolboxDialog.h"
+#include "ui/tools/ToolboxRender.h"
 
 namespace vdr {
 
@@ -18,16 +19,29 @@ void sendToMainWindow(KorvaneQT& window, int type)
     QCoreApplication::sendEvent(&window, &event);
 }
 
+// A command that leaves the render panel for a step of its own goes on from
+// what the panel's tool left: the render it set aside is not brought back
+// only to be dropped again.
+void letKeptRenderGo()
+{
+    if (toolWindow && toolWindow->renderPanel)
+        toolWindow->renderPanel->dropKeptRender();
+}
+
 void cancelOpenTool()
 {
-    if (toolWindow && toolWindow->isVisible())
+    if (toolWindow && toolWindow->isVisible()) {
+        letKeptRenderGo();
         toolWindow->CancelButton->click();
+    }
 }
 
 void closeOpenTool(KorvaneQT& window)
 {
-    if (toolWindow && toolWindow->isVisible())
+    if (toolWindow && toolWindow->isVisible()) {
+        letKeptRenderGo();
         window.finishToolWindow(toolWindow->toolType != ToolMode::Render);
+    }
 }
 
 void activateToolWindow()

@@ -99,6 +99,10 @@ public:
     // editing dialog it closes when the current document changes.
     QPointer<MDIChildWin> lastDocumentWindow;
     QPointer<QWidget> openToolDialog;
+    // The document window and pipeline stage the status bar's text belongs
+    // to: a step done clears the tip of the button that started it.
+    QPointer<MDIChildWin> statusStepWindow;
+    int statusStep = -1;
 
     // The form and what the constructor adds to its menus and tool bars.
     std::unique_ptr<Ui::KorvaneQTClass> ui;

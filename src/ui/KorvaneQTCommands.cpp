@@ -35,6 +35,7 @@
 #include "ui/dialogs/PrefsDialog.h"
 #include "ui/dialogs/RotateDialog.h"
 #include "ui/tools/ToolboxDialog.h"
+#include "ui/tools/ToolboxRender.h"
 #include "view/PreviewRenderer.h"
 #include "view/ViewState.h"
 
@@ -139,6 +140,9 @@ void enterResultStage(KorvaneQT& main, int32_t mode)
         return;
     if (w->document()->state.stage > 11 && main.confirmDiscardRenderedPanorama(&main, pano))
         return;
+    // The render panel's Cancel gives back what its tool drops.
+    if (mode == ToolMode::Render && toolWindow && toolWindow->renderPanel)
+        toolWindow->renderPanel->keepRenderedResult(*w);
     {
         const ProgressScope progress(0, nullptr);
         switchToolMode(*w, mode, 0);

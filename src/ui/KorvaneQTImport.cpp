@@ -30,6 +30,7 @@
 #include "ui/dialogs/PanoImportDialog.h"
 #include "ui/dialogs/PendingFileDialogs.h"
 #include "ui/tools/ToolboxDialog.h"
+#include "ui/tools/ToolboxRender.h"
 #include "ui/widgets/DpiScale.h"
 #include "view/MouseHandlers.h"
 #include "view/PreviewRenderer.h"
@@ -217,8 +218,12 @@ void KorvaneQT::on_actionReplaceImages_triggered()
     PanoramaBase* pano = w ? w->panorama() : nullptr;
     if (!pano || !importState)
         return;
-    if (toolWindow && toolWindow->isVisible())
+    if (toolWindow && toolWindow->isVisible()) {
+        // The import goes on from what the render tool left.
+        if (toolWindow->renderPanel)
+            toolWindow->renderPanel->dropKeptRender();
         toolWindow->CancelButton->click();
+    }
     ProjectDocument& document = *w->document();
     if (document.state.stage >= 12 && confirmDiscardRenderedPanorama(this, pano))
         return;

@@ -351,6 +351,17 @@ void KorvaneQT::updateWorkflowPanel(int level)
         }
     }
 
+    // A button's status tip stays in the bar until the pointer leaves it,
+    // and no leave comes while the step's dialog or progress window holds
+    // the input, nor to a pointer resting there while a key does the next
+    // step: once the step has changed, the old step's text goes.
+    const int shownStep = d ? int(d->state.stage) : -1;
+    if (w != statusStepWindow || shownStep != statusStep) {
+        statusStepWindow = w;
+        statusStep = shownStep;
+        statusBar()->clearMessage();
+    }
+
     // 14.
     on_menuBearbeiten_aboutToShow();
     workflowPanelRunning = false;

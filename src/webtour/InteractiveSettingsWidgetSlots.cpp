@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QListWidgetItem>
+#include <QLocale>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyleOptionComboBox>
@@ -150,9 +151,19 @@ void InteractiveSettingsWidget::updateOutputSizeLabel()
     const int height = static_cast<int>(static_cast<double>(static_cast<float>(exportState->height) *
                                                             static_cast<float>(percent)) / 100.0 + 0.5);
     const double megapixels = static_cast<double>(width) * height / 1000000.0;
-    // asprintf formats in the C locale whatever the user's locale is.
-    const QByteArray format = tr("%dx%d Pixel ≈ %.2f Megapixel").toUtf8();
-    ui.pixelSizeLabel->setText(QString::asprintf(format.constData(), width, height, megapixels).left(511));
+    // asprintf formats in the C locale whatever the process's locale is;
+    // the megapixels then take the decimal point of the locale the widgets
+    // show, as the program's other numbers do ("1,66" in French).
+    QByteArray format = tr("%dx%d Pixel ≈ %.2f Megapixel").toUtf8();
+    QByteArray number = QString::asprintf("%.2f", megapixels).toUtf8();
+    const int at = format.indexOf("%.2f");
+    if (at >= 0 && format.count('%') == 3) {
+        number.replace('.', QString(QLocale().decimalPoint()).toUtf8());
+        format.replace(at, 4, "%s");
+        ui.pixelSizeLabel->setText(QString::asprintf(format.constData(), width, height, number.constData()).left(511));
+    } else {
+        ui.pixelSizeLabel->setText(QString::asprintf(format.constData(), width, height, megapixels).left(511));
+    }
 }
 
 void InteractiveSettingsWidget::fillPresetList()

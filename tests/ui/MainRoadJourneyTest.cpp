@@ -34,6 +34,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -50,6 +51,7 @@
 #include "support/TestScreens.h"
 #include "SampleSet.h"
 #include "app/AppSettings.h"
+#include "image/StreamImage.h"
 #include "io/ImagePluginHost.h"
 #include "ui/CommandLine.h"
 #include "io/ProjectDocument.h"
@@ -66,6 +68,7 @@
 #include "ui/poster/PrinterChoice.h"
 #include "ui/platform/FileDialogHost.h"
 #include "ui/tools/ToolboxDialog.h"
+#include "ui/tools/ToolboxRender.h"
 
 namespace {
 
@@ -269,7 +272,9 @@ protected:
 
     // A new project, "Panorama erstellen", and the photographs through the
     // import dialog.
-    void newProjectWithPhotos()
+    // With `hoverImport` the pointer rests on the import button, whose
+    // status tip the bar shows, when it is clicked.
+    void newProjectWithPhotos(bool hoverImport = false)
     {
         vdr::KorvaneQT& w = guiMainWindow();
         // The project-type dialog: its buttons wake after a moment; then
@@ -304,6 +309,11 @@ protected:
         QToolButton* importButton = toolButton(w, w.ui->actionImportImages);
         ASSERT_NE(importButton, nullptr);
         ASSERT_TRUE(w.ui->actionImportImages->isEnabled());
+        if (hoverImport) {
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(importButton, &enter);
+            ASSERT_EQ(w.statusBar()->currentMessage(), w.ui->actionImportImages->statusTip());
+        }
         importButton->click();
         deliverPostedEvents();
         vdr::setFileDialogTestHook({});
@@ -493,6 +503,25 @@ TEST_F(MainRoad, PhotosBecomeAnAlignedPanoramaFromTheToolBarAndWithF3)
     EXPECT_EQ(current()->panorama()->images.size(), images);
 }
 
+// The pointer rests on the import button while the dialog it opened is
+// answered and F3 aligns: the bar lets go of step 1's text once the step
+// has changed.
+TEST_F(MainRoad, TheStatusBarLetsGoOfTheImportStepOnceItIsDone)
+{
+    newProjectWithPhotos(true);
+    if (HasFatalFailure())
+        return;
+    vdr::KorvaneQT& w = guiMainWindow();
+    const QString importStep = w.ui->actionImportImages->statusTip();
+    ASSERT_FALSE(importStep.isEmpty());
+    ASSERT_TRUE(w.ui->actionStitchPartial->isEnabled());
+    press(w, Qt::Key_F3);
+    deliverPostedEvents();
+    ASSERT_GE(stage(), 10) << "F3 aligns";
+    EXPECT_NE(w.statusBar()->currentMessage(), importStep);
+    keepAsRoad();
+}
+
 // A project saved before it was aligned, opened again later: F3 aligns it
 // without the Panorama menu having been opened first.
 TEST_F(MainRoad, AProjectSavedBeforeAligningAlignsWithF3WhenOpenedAgain)
@@ -523,6 +552,63 @@ TEST_F(MainRoad, AProjectSavedBeforeAligningAlignsWithF3WhenOpenedAgain)
     press(w, Qt::Key_F3);
     deliverPostedEvents();
     EXPECT_GE(stage(), 10) << "F3 aligns the opened project";
+}
+
+// F5 over a rendered panorama, its note answered Yes, then the render
+// panel's Cancel: the panorama rendered before is there again, as the
+// user left it, and its exports stay open.
+TEST_F(MainRoad, CancelInTheRenderPanelKeepsTheRenderedPanorama)
+{
+    renderedRoad();
+    if (HasFatalFailure())
+        return;
+    vdr::KorvaneQT& w = guiMainWindow();
+    const vdr::PanoramaBase& pano = *current()->panorama();
+    const int width = pano.result->width, height = pano.result->height;
+    const int32_t renderedStage = stage();
+    vdr::PromptAnswer yes;
+    yes.button = QMessageBox::Yes;
+    guiRecorder().promptAnswers = {yes};
+    press(w, Qt::Key_F5);
+    ASSERT_EQ(guiRecorder().prompts.size(), 1u) << "the note on the rendered panorama";
+    ASSERT_NE(vdr::toolWindow, nullptr);
+    ASSERT_TRUE(vdr::toolWindow->isVisible()) << "the render panel opens after the note";
+    QTest::mouseClick(vdr::toolWindow->CancelButton, Qt::LeftButton);
+    deliverPostedEvents();
+    EXPECT_FALSE(vdr::toolWindow->isVisible());
+    EXPECT_EQ(stage(), renderedStage);
+    ASSERT_NE(pano.result, nullptr) << "Cancel drops the rendered panorama";
+    EXPECT_EQ(pano.result->width, width);
+    EXPECT_EQ(pano.result->height, height);
+    expectRenderedCommandsOpen();
+    // The panorama is the rendered one for every command: F5 asks again.
+    guiRecorder().prompts.clear();
+    vdr::PromptAnswer no;
+    no.button = QMessageBox::No;
+    guiRecorder().promptAnswers = {no};
+    press(w, Qt::Key_F5);
+    EXPECT_EQ(guiRecorder().prompts.size(), 1u);
+    EXPECT_FALSE(vdr::toolWindow->isVisible());
+    EXPECT_NE(pano.result, nullptr);
+
+    // The panel's "HDR..." leaves it for a step of its own: that step goes
+    // on from what the render tool left, without a second note.
+    guiRecorder().prompts.clear();
+    guiRecorder().promptAnswers = {yes};
+    press(w, Qt::Key_F5);
+    ASSERT_EQ(guiRecorder().prompts.size(), 1u);
+    ASSERT_TRUE(vdr::toolWindow->isVisible());
+    QAction* hdr = vdr::toolWindow->renderPanel->form->actionHDR;
+    QMetaObject::invokeMethod(vdr::toolWindow->renderPanel->editModesMenu, "aboutToShow");
+    ASSERT_TRUE(hdr->isVisible());
+    hdr->trigger();
+    deliverPostedEvents();
+    EXPECT_EQ(guiRecorder().prompts.size(), 1u) << "one note for the render dropped";
+    EXPECT_EQ(pano.result, nullptr);
+    EXPECT_EQ(current()->toolMode, vdr::ToolMode::HdrToneMapping);
+    if (vdr::toolWindow->isVisible())
+        QTest::mouseClick(vdr::toolWindow->CancelButton, Qt::LeftButton);
+    deliverPostedEvents();
 }
 
 TEST_F(MainRoad, F5AndBerechnenRenderWhatTheCommandLineRendersAndEnableTheExports)

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "GuiTestSupport.h"
@@ -22,9 +23,11 @@
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
 #include "io/DocumentModeController.h"
+#include "io/HotspotEntry.h"
 #include "io/ProjectDocument.h"
 #include "matching/ImageMatch.h"
 #include "panorama/BitMask.h"
+#include "panorama/HotspotSet.h"
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaSingleRow.h"
@@ -333,6 +336,47 @@ TEST_F(MainWindowCommands, DecliningTheDiscardKeepsTheToolMode)
     w.on_actionHDRTonemapping_triggered();
     EXPECT_EQ(window.toolMode, vdr::ToolMode::HdrToneMapping);
     w.finishToolWindow(false);
+}
+
+// F5 over a rendered single-row panorama with a hotspot, the note answered
+// Yes, then Escape and the render panel's Cancel: the render, its hotspot
+// and its stage come back each time.
+TEST_F(MainWindowCommands, CancelInTheRenderPanelGivesBackTheRenderWithItsHotspots)
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    MDIChildWin& window = open(vdr::kPanoramaSingleRow, 2, 12);
+    vdr::PanoramaBase& pano = *window.panorama();
+    pano.result = std::make_unique<KvRenderer::StreamImage>(64, 32, vdr::kPixelRgba8, false, 0);
+    const KvRenderer::StreamImage* rendered = pano.result.get();
+    ASSERT_NE(pano.hotspots, nullptr);
+    pano.hotspots->add(std::make_unique<vdr::HotspotEntry>());
+    ASSERT_NE(vdr::toolWindow, nullptr);
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        guiRecorder().prompts.clear();
+        guiRecorder().promptAnswers = {button(QMessageBox::Yes)};
+        // The menus' rules have seen the rendered document.
+        QMetaObject::invokeMethod(w.ui->menuPanorama, "aboutToShow");
+        QMetaObject::invokeMethod(w.ui->menuPanorama, "aboutToHide");
+        ASSERT_TRUE(w.ui->actionRender->isEnabled());
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        QTest::keyClick(&w, Qt::Key_F5);
+        ASSERT_EQ(guiRecorder().prompts.size(), 1u);
+        ASSERT_EQ(window.toolMode, vdr::ToolMode::Render);
+        ASSERT_TRUE(vdr::toolWindow->isVisible());
+        EXPECT_EQ(pano.result, nullptr) << "the tool works without the render";
+        if (escape)
+            QTest::keyClick(vdr::toolWindow, Qt::Key_Escape);
+        else
+            QTest::mouseClick(vdr::toolWindow->CancelButton, Qt::LeftButton);
+        deliverPostedEvents();
+        EXPECT_FALSE(vdr::toolWindow->isVisible());
+        EXPECT_EQ(pano.result.get(), rendered);
+        EXPECT_EQ(window.document()->state.stage, 12);
+        ASSERT_NE(pano.hotspots, nullptr);
+        EXPECT_EQ(pano.hotspots->items.size(), 1u);
+    }
 }
 
 // ---- View and preferences -------------------------------------------------------------

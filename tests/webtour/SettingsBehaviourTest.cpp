@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QListWidget>
+#include <QLocale>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QSlider>
@@ -99,6 +100,18 @@ TEST_F(SettingsBehaviour, TheOutputSizeLabelScalesTheImage)
         check();
         vdr::platform::testing::setUserLocale("");
     }
+    // On a French screen (the widgets' locale French) the megapixels take
+    // its decimal comma, as the program's other numbers do; the box's
+    // choice redraws the label.
+    const QLocale shown;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    webtour::entryState().exportState.width = 4000;
+    webtour::entryState().exportState.height = 2000;
+    widget.ui.scaleBox->setCurrentIndex(0);
+    widget.ui.scaleBox->setCurrentIndex(5);
+    const QString french = widget.ui.pixelSizeLabel->text();
+    QLocale::setDefault(shown);
+    EXPECT_EQ(french, utf8("3000x1500 Pixel ≈ 4,50 Megapixel"));
 }
 
 TEST_F(SettingsBehaviour, TheJpegQualityTakesThreeSteps)

@@ -218,7 +218,7 @@ QString pictureInfoText(int32_t width, int32_t height, int32_t pixelType)
                     .arg(bits)
                     .arg(QString::fromLatin1(sampleKindText(isFloatPixelType(pixelType)).c_str()));
     }
-    const QString megapixels = QLocale::system().toString(double(width) * double(height) * 1e-6, 'f', 2);
+    const QString megapixels = QLocale().toString(double(width) * double(height) * 1e-6, 'f', 2);
     return QObject::tr(" %1 x %2 Pixel\n ≈%3 Megapixel\n (%4)").arg(width).arg(height).arg(megapixels, depth);
 }
 

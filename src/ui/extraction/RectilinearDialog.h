@@ -18,6 +18,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "io/ViewSettings.h"
@@ -288,7 +289,10 @@ public:
     void renderOverview();
     void declareOverviewLayout(hdr::PostProcessTonemap* imageToneMapper);
     void declareOverviewEntry(int index, float minWidth, float maxWidth, float minHeight, float maxHeight,
-                              uint16_t padding, int& hovered, int lineHeight);
+                              uint16_t padding, int& hovered, int lineHeight, float captionRoom);
+    // A projection's name as the caption shows it in `room` pixels: one
+    // line, or two broken at a blank when one is too wide.
+    std::vector<std::string> overviewCaptionLines(const QByteArray& name, float room) const;
     // The entry whose picture the pointer is over in the last layout; -1
     // for none.
     int overviewEntryAt() const;
@@ -297,8 +301,10 @@ public:
     const ProjectionEntry& projectionForEntry(int index) const;
     void syncOverviewScrollBars();
     void setOverviewMode(bool on);
-    // Columns of the strip at a canvas width and cell padding.
-    static int overviewColumns(int canvasWidth, int padding);
+    // Columns of the strip: as many cells of 240 pixels, each with its
+    // padding on both sides, as the room beside the vertical bar holds, at
+    // least 1 and at most 5.
+    static int overviewColumns(int room, int padding);
     // How much the source is reduced before the thumbnails are rendered
     // from it: its spherical 512-pixel view samples it at no more than four
     // times its resolution (at least 1).

@@ -126,18 +126,13 @@ const ProjectionEntry& RectilinearDialog::projectionForEntry(int index) const
     return projections.front();
 }
 
-int RectilinearDialog::overviewColumns(int canvasWidth, int padding)
+int RectilinearDialog::overviewColumns(int room, int padding)
 {
-    const int m = padding;
-    if (canvasWidth < 2 * m + 240)
-        return 1;
-    if (canvasWidth < 3 * m + 480)
-        return 2;
-    if (canvasWidth < 4 * m + 720)
-        return 3;
-    if (canvasWidth < 5 * m + 960)
-        return 4;
-    return 5;
+    // Every cell keeps its padding on both sides: a column more than the
+    // cells' least widths fit would push the last one past the canvas and
+    // need a horizontal scroll bar.
+    const int cell = std::max(2 * padding + 240, 1);
+    return std::clamp(room / cell, 1, 5);
 }
 
 // ---- Thumbnails ------------------------------------------------------------
@@ -417,18 +412,24 @@ void RectilinearDialog::declareOverviewLayout(hdr::PostProcessTonemap* imageTone
     l.beginLayout();
 
     const int m = static_cast<int>(dpiScaleFactor(this) * 18.0 + 0.5);
-    const int columns = overviewColumns(cw, m);
-    const int count = static_cast<int>(overviewKinds().size());
-    const int rows = (count + columns - 1) / columns;
-
     l.setMeasureText(clayMeasureText, this);
     layout::TextConfig bold;
     bold.fontId = 1;
     // "yÄX": a descender, an accent and a capital give the full line.
     const int lineHeight = static_cast<int>(clayMeasureText("y\xC3\x84X", bold, this).height);
+    const QScrollBar* vbar = ui->verticalScrollBar;
+    const int room = cw - (vbar->isHidden() ? 0 : vbar->width());
+    const int columns = overviewColumns(room, m);
+    const int count = static_cast<int>(overviewKinds().size());
+    const int rows = (count + columns - 1) / columns;
 
     using layout::SizingAxis;
     const float cellMin = float(2 * m + 240), cellMax = float(2 * m + 640);
+    // What a caption's text has of a cell as wide as the columns share it:
+    // less the cell's padding on both sides and the frame's and the
+    // caption's 4 pixels on each side.
+    const float captionRoom =
+        std::clamp(float(room) / float(columns), cellMin, cellMax) - float(2 * m) - 16.0f;
     layout::ElementDeclaration main;
     main.id = mainId();
     main.layout.sizing = {SizingAxis::grow(), SizingAxis::grow()};
@@ -464,7 +465,7 @@ void RectilinearDialog::declareOverviewLayout(hdr::PostProcessTonemap* imageTone
             l.openElement(row);
             for (int c = 0; c < columns; ++c)
                 declareOverviewEntry(r * columns + c, 240.0f, 640.0f, 240.0f, 640.0f, uint16_t(m), hovered,
-                                     lineHeight);
+                                     lineHeight, captionRoom);
             l.closeElement();
         }
         l.closeElement();
@@ -507,8 +508,31 @@ void RectilinearDialog::declareOverviewLayout(hdr::PostProcessTonemap* imageTone
     }
 }
 
+std::vector<std::string> RectilinearDialog::overviewCaptionLines(const QByteArray& name, float room) const
+{
+    layout::TextConfig bold;
+    bold.fontId = 1;
+    // The measure reads the dialog's font only.
+    auto* self = const_cast<RectilinearDialog*>(this);
+    const auto width = [self, &bold](std::string_view text) { return clayMeasureText(text, bold, self).width; };
+    const std::string whole(name.constData(), size_t(name.size()));
+    if (width(whole) <= room)
+        return {whole};
+    // The longest first line that fits, broken at a blank; what is left
+    // goes on the second line (cut with an ellipsis if even that is too
+    // wide).
+    for (size_t blank = whole.rfind(' '); blank != std::string::npos && blank > 0;
+         blank = whole.rfind(' ', blank - 1)) {
+        const std::string first = whole.substr(0, blank);
+        if (width(first) <= room)
+            return {first, whole.substr(blank + 1)};
+    }
+    return {whole};
+}
+
 void RectilinearDialog::declareOverviewEntry(int index, float minWidth, float maxWidth, float minHeight,
-                                             float maxHeight, uint16_t padding, int& hovered, int lineHeight)
+                                             float maxHeight, uint16_t padding, int& hovered, int lineHeight,
+                                             float captionRoom)
 {
     layout::ImmediateLayout& l = stripLayout();
     using layout::SizingAxis;
@@ -583,8 +607,10 @@ void RectilinearDialog::declareOverviewEntry(int index, float minWidth, float ma
     text.colour = {255.0f, 255.0f, 255.0f, 255.0f};
     text.fontId = 1;
     text.elideTo = caption.id;
-    const QByteArray& name = projectionForEntry(index).nameUtf8;
-    l.text(std::string_view(name.constData(), size_t(name.size())), text);
+    // A name too wide for its cell takes the caption's second line rather
+    // than being cut.
+    for (const std::string& line : overviewCaptionLines(projectionForEntry(index).nameUtf8, captionRoom))
+        l.text(line, text);
     l.closeElement();
 
     l.closeElement();

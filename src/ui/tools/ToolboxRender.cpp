@@ -27,6 +27,7 @@
 #include "ui/MDIChildWin.h"
 #include "ui/UiCallbacks.h"
 #include "ui/export/WebExport.h"
+#include "ui/tools/KeptRender.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/widgets/SvgIconEngine.h"
 #include "ui/widgets/SvgIconTable.h"
@@ -285,8 +286,26 @@ void ToolboxRender::loadFromCurrent(ProjectDocument* document)
     updateOutputInfo();
 }
 
+void ToolboxRender::keepRenderedResult(MDIChildWin& window)
+{
+    keptRender = keepRender(window);
+}
+
+void ToolboxRender::dropKeptRender()
+{
+    keptRender.reset();
+}
+
 void ToolboxRender::onShow()
 {
+    // A render kept for this visit is marked; one kept for an earlier
+    // visit is stale.
+    if (keptRender) {
+        if (keptRender->shown)
+            keptRender.reset();
+        else
+            keptRender->shown = true;
+    }
     const Current c = current();
     if (!c.document)
         return;
@@ -315,6 +334,9 @@ void ToolboxRender::onHide()
 {
     if (host)
         host->resetOkButton();
+    // Left without Cancel: the tool's road stands.
+    if (keptRender && keptRender->shown)
+        keptRender.reset();
 }
 
 void ToolboxRender::applyToneMapping(int mode)
@@ -336,6 +358,10 @@ void ToolboxRender::cancelClicked(MDIChildWin* window)
         document->panorama->tonemap.update();
     }
     document->outputSettings = savedOutputSettings;
+    // The panorama rendered before the visit comes back as it was.
+    if (keptRender && keptRender->shown)
+        putBackRender(*keptRender, *window);
+    keptRender.reset();
     window->invalidateView(5);
     if (mainWindow)
         mainWindow->updateWorkflowPanel(0);
@@ -547,6 +573,8 @@ void ToolboxRender::actionHDR_triggered()
 {
     if (!current().window || !mainWindow)
         return;
+    // The HDR tool goes on from what the render tool left.
+    keptRender.reset();
     if (host && host->isVisible())
         host->CancelButton->click();
     mainWindow->on_actionHDRTonemapping_triggered();

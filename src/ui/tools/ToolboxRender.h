@@ -28,6 +28,7 @@ namespace vdr {
 class ColorManagement;
 class InputImages;
 class PanoramaBase;
+struct KeptRender;
 struct PanoramaBounds;
 
 class ToolboxRender : public ToolboxBase {
@@ -101,6 +102,12 @@ public:
     // Set by an OK whose batch hand-over queued nothing: the tool window
     // stays open for another try.
     bool keepToolOpen = false;
+
+    // Sets the window's rendered panorama aside before the render tool
+    // drops it: Cancel brings it back, OK or leaving otherwise lets it go.
+    void keepRenderedResult(MDIChildWin& window);
+    void dropKeptRender();
+    std::unique_ptr<KeptRender> keptRender;
 
 public slots:
     void aspectRatioBoxChanged(int index);

@@ -23,6 +23,7 @@
 #include "ui/Prompt.h"
 #include "ui/UiCallbacks.h"
 #include "ui/dialogs/SaveAsImageDialog.h"
+#include "ui/tools/KeptRender.h"
 #include "ui/tools/ToolboxDialog.h"
 #include "ui/tools/ToolboxRender.h"
 #include "ui/tools/ToolboxRenderDocument.h"
@@ -76,6 +77,8 @@ void ToolboxRender::reportProjectWriteError(QWidget* parent, const std::wstring&
 void ToolboxRender::okClicked(MDIChildWin* window)
 {
     keepToolOpen = false;
+    // The new settings render anew.
+    keptRender.reset();
     ProjectDocument* document = window ? window->document() : nullptr;
     PanoramaBase* panorama = document ? document->panorama.get() : nullptr;
     if (!panorama)

@@ -161,9 +161,10 @@ TEST_F(FileDialogs, ImportShowsThePictureInformationOfTheCurrentFile)
         {"camera.cr2", {" Pixel"}, true, vdr::kControlEnabledVisible, "RAW-Parameter"},
         {"sub", {vdr::kNoPictureInfo}, false, vdr::kControlInactive, {}},
     };
-    // The megapixels in the user's number format; the run under German
-    // conventions must see its decimal comma.
-    const QChar point = QLocale::system().decimalPoint();
+    // The megapixels in the number format the widgets show (the system's
+    // unless a chosen language differs); the run under German conventions
+    // must see its decimal comma.
+    const QChar point = QLocale().decimalPoint();
     if (qgetenv("LC_ALL").startsWith("de_DE")) {
         EXPECT_EQ(point, QLatin1Char(','));
     }

@@ -30,6 +30,7 @@
 #include <QTest>
 
 #include "ui/GuiTestSupport.h"
+#include "ui/ProgramLanguage.h"
 #include "color/ColorManagement.h"
 #include "image/PanoImage.h"
 #include "image/PixelTypes.h"
@@ -651,6 +652,54 @@ TEST_F(PanoramaInformation, TheCopyButtonPutsTheTableOnTheClipboard)
         EXPECT_TRUE(text.contains(QStringLiteral("\r\nDateinamen Einzelbilder: \r\n  Bild 1: /fotos/berg-1.jpg\r\n")))
             << text.toStdString();
         EXPECT_TRUE(text.endsWith(QStringLiteral("  Bild 2: \r\n"))) << text.toStdString();
+    }
+    pano.result.reset();
+}
+
+// French chosen in the preferences on a system whose numbers are English
+// (the test runs under the C locale): the properties write French decimal
+// commas, the aspect ratio's included; the automatic language keeps the
+// system's points.
+TEST_F(PanoramaInformation, AChosenFrenchWritesDecimalCommasWhateverTheSystem)
+{
+    vdr::KorvaneQT& w = guiMainWindow();
+    MDIChildWin& window = open(vdr::kPanoramaMultiRow, 2, 12);
+    vdr::PanoramaBase& pano = *window.panorama();
+    render(pano, 8960, 4000);
+    const auto shownValue = [&w](const QString& label) {
+        QString value = QStringLiteral("?");
+        guiRecorder().modalAnswers.push_back([&value, label](QDialog& shown) {
+            auto& dialog = static_cast<vdr::PanoInfoDialog&>(shown);
+            dialog.show();
+            for (int r = 0; dialog.model && r < dialog.model->rowCount(); ++r)
+                if (dialog.model->index(r, 0).data().toString() == label)
+                    value = dialog.model->index(r, 1).data().toString();
+            QTest::mouseClick(dialog.ui.OkButton, Qt::LeftButton);
+            return dialog.result();
+        });
+        QMetaObject::invokeMethod(w.ui->menuPanorama, "aboutToShow");
+        EXPECT_TRUE(w.ui->actionPanoProps->isEnabled());
+        w.ui->actionPanoProps->trigger();
+        QMetaObject::invokeMethod(w.ui->menuPanorama, "aboutToHide");
+        return value;
+    };
+    const struct {
+        const char* language; // null: the automatic entry
+        const char *label, *aspect;
+    } cases[] = {
+        {"fr", "Rapport d'aspect", "2,24:1,0"},
+        {"en", "Aspect ratio", "2.24:1.0"},
+        {nullptr, "Seitenverhältnis", "2.24:1.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language ? c.language : "automatic");
+        korvane::test::ProgramLanguage language;
+        if (c.language)
+            language.install(c.language);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(shownValue(QString::fromUtf8(c.label)), QString::fromUtf8(c.aspect));
+        language.restore();
     }
     pano.result.reset();
 }

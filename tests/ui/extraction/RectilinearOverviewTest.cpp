@@ -4,6 +4,7 @@
 // grid, the picture's bars and grey form, cut names, and (on X) the strip
 // as a person sees it.
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -29,6 +31,7 @@
 #include "platform/ImmediateLayout.h"
 #include "support/TestScreens.h"
 #include "ui/extraction/OverviewDrawing.h"
+#include "ui/ProgramLanguage.h"
 #include "ui/extraction/RectilinearDialog.h"
 
 namespace vdr {
@@ -90,6 +93,24 @@ protected:
         return d;
     }
 
+    // The same with the canvas as wide as four of the least cells (240
+    // pixels and 18 on each side) beside the vertical bar.
+    std::unique_ptr<RectilinearDialog> openFourColumns(int height)
+    {
+        const int target = 4 * 276 + QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        auto d = open(target, height);
+        // The dialog's layout places the canvas: the dialog grows or
+        // shrinks by what differs.
+        for (int step = 0; step < 3 && d->ui->previewCanvas->width() != target; ++step) {
+            d->resize(d->width() + target - d->ui->previewCanvas->width(), d->height());
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(d->ui->previewCanvas->width(), target);
+        d->renderOverview();
+        d->renderOverview();
+        return d;
+    }
+
     void move(RectilinearDialog& d, QPoint p)
     {
         QMouseEvent event(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -99,19 +120,21 @@ protected:
     std::unique_ptr<KvRenderer::StreamImage> panorama;
 };
 
+// As many cells of 240 pixels with 18 on each side as the room holds, so
+// the last column never runs past the canvas.
 TEST_F(RectilinearOverviewTest, ColumnsFollowTheCanvasWidthAtTheUnscaledPadding)
 {
     const struct {
         int width, columns;
-    } cases[] = {{100, 1}, {275, 1}, {276, 2}, {533, 2}, {534, 3}, {791, 3},
-                 {792, 4}, {1049, 4}, {1050, 5}, {2000, 5}};
+    } cases[] = {{100, 1},  {551, 1},  {552, 2},  {827, 2},  {828, 3},
+                 {1103, 3}, {1104, 4}, {1379, 4}, {1380, 5}, {2000, 5}};
     for (const auto& c : cases)
         EXPECT_EQ(RectilinearDialog::overviewColumns(c.width, 18), c.columns) << c.width;
 }
 
 TEST_F(RectilinearOverviewTest, FifteenEntriesInFourColumnsMakeFourRowsOfSquareCells)
 {
-    auto d = open(800, 500);
+    auto d = openFourColumns(500);
     ASSERT_EQ(d->overviewEntries.size(), 15u);
     for (int i = 0; i < 15; ++i) {
         ASSERT_TRUE(d->overviewEntries[size_t(i)].thumbnail) << i;
@@ -131,19 +154,72 @@ TEST_F(RectilinearOverviewTest, FifteenEntriesInFourColumnsMakeFourRowsOfSquareC
     EXPECT_TRUE(d->ui->verticalScrollBar->isVisible()) << "four rows are taller than the canvas";
 }
 
+// The dialog at the size it opens with, in each language: the strip takes
+// as many columns as fit beside the vertical bar, so no horizontal bar
+// comes, and every projection's name shows whole over its picture.
+TEST_F(RectilinearOverviewTest, AtItsOwnSizeEveryNameShowsWholeAndNoColumnRunsPastTheCanvas)
+{
+    for (const char* language : {"de", "en", "fr"}) {
+        SCOPED_TRACE(language);
+        korvane::test::ProgramLanguage shown;
+        shown.install(language);
+        if (HasFatalFailure())
+            return;
+        {
+            RectilinearDialog d(nullptr);
+            d.setSourcePanorama(panorama.get(), 360.0, -90.0, 90.0, true, true, nullptr, nullptr, nullptr,
+                                &hdr::globalTonemap());
+            d.show();
+            QApplication::processEvents();
+            ASSERT_EQ(d.ui->projectionBox->currentIndex(), 0) << "the dialog opens on the overview";
+            d.renderOverview();
+            d.renderOverview();
+            const QScrollBar* bar = d.ui->verticalScrollBar;
+            const float right = float(d.ui->previewCanvas->width() - (bar->isHidden() ? 0 : bar->width()));
+            EXPECT_TRUE(d.ui->horizontalScrollBar->isHidden()) << "canvas " << d.ui->previewCanvas->width();
+            layout::TextConfig bold;
+            bold.fontId = 1;
+            for (int i = 0; i < 15; ++i) {
+                const QString name = QString::fromUtf8(d.projectionForEntry(i).nameUtf8);
+                const layout::Box caption = boxOf("text_rc", i);
+                // The caption's lines, top to bottom, each as wide as it
+                // is drawn.
+                QStringList lines;
+                for (const layout::RenderCommand& c : layout::programLayout()->commands()) {
+                    if (c.type != layout::CommandType::Text || c.box.x < caption.x - 0.5f ||
+                        c.box.y < caption.y - 0.5f || c.box.y >= caption.y + caption.height)
+                        continue;
+                    if (c.box.x + c.box.width > caption.x + caption.width + 0.5f)
+                        continue;
+                    const float width = clayMeasureText(c.string, bold, &d).width;
+                    EXPECT_LE(width, caption.width) << name.toStdString() << ": " << c.string;
+                    EXPECT_LE(c.box.y + c.box.height, caption.y + caption.height + 0.5f) << c.string;
+                    lines << QString::fromUtf8(c.string.data(), int(c.string.size()));
+                }
+                EXPECT_EQ(lines.join(QLatin1Char(' ')), name) << "the whole name, on one line or two";
+                const layout::Box cell = boxOf("thumb", i);
+                EXPECT_LE(cell.x + cell.width, right + 0.5f) << name.toStdString() << " runs past the canvas";
+            }
+        }
+        shown.restore();
+    }
+}
+
 TEST_F(RectilinearOverviewTest, HoverFramesTheThumbnailAndShowsItsDescription)
 {
-    auto d = open(800, 500);
+    auto d = openFourColumns(500);
     const layout::Box inner = boxOf("thumb_inner", 1);
     move(*d, centreOf(inner));
     const QColor h = d->palette().color(QPalette::Highlight);
     const uint32_t highlight = uint32_t(h.red()) << 16 | uint32_t(h.green()) << 8 | uint32_t(h.blue());
-    // The frame holds the picture 4 pixels in from its edge.
-    const int fx = int(inner.x) - 4, fy = int(inner.y + inner.height / 2);
+    // The frame holds the picture 4 pixels in from its edge (the border's
+    // edges are rounded half away from zero, as cells of a fractional
+    // width place them).
+    const int fx = int(std::lround(inner.x)) - 4, fy = int(inner.y + inner.height / 2);
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(pixelAt(*d->overviewImage, fx + k, fy), highlight) << "hovered frame, column " << k;
     const layout::Box other = boxOf("thumb_inner", 2);
-    const int ox = int(other.x) - 4, oy = int(other.y + other.height / 2);
+    const int ox = int(std::lround(other.x)) - 4, oy = int(other.y + other.height / 2);
     EXPECT_EQ(pixelAt(*d->overviewImage, ox, oy), 0u);
     EXPECT_EQ(pixelAt(*d->overviewImage, ox + 1, oy), 0u);
     const int background = int(boxOf("thumb", 2).x) + 2;
@@ -169,7 +245,7 @@ TEST_F(RectilinearOverviewTest, HoverFramesTheThumbnailAndShowsItsDescription)
 
 TEST_F(RectilinearOverviewTest, PressAndReleaseOnOneThumbnailSelectItsProjectionAtFullSize)
 {
-    auto d = open(800, 500);
+    auto d = openFourColumns(500);
     QWidget* canvas = d->ui->previewCanvas;
     const QPoint first = centreOf(boxOf("thumb_inner", 1)), second = centreOf(boxOf("thumb_inner", 2));
     move(*d, first);
@@ -197,7 +273,7 @@ TEST_F(RectilinearOverviewTest, PressAndReleaseOnOneThumbnailSelectItsProjection
 
 TEST_F(RectilinearOverviewTest, TheWheelScrollsTheStripAndTheBarFollows)
 {
-    auto d = open(800, 500);
+    auto d = openFourColumns(500);
     const layout::ElementId main = layout::elementId("main");
     const layout::ScrollData before = layout::programLayout()->scrollData(main);
     ASSERT_TRUE(before.found);
@@ -221,13 +297,13 @@ TEST_F(RectilinearOverviewTest, TheWheelScrollsTheStripAndTheBarFollows)
     EXPECT_LT(boxOf("thumb", 0).y, 0.0f) << "the first row scrolled up";
 
     d.reset();
-    auto next = open(800, 500);
+    auto next = openFourColumns(500);
     EXPECT_FLOAT_EQ(layout::programLayout()->scrollData(main).position.y, 0.0f) << "a new dialog starts at the top";
 }
 
 TEST_F(RectilinearOverviewTest, AToolTipOverAThumbnailDescribesItsProjection)
 {
-    auto d = open(800, 500);
+    auto d = openFourColumns(500);
     // Tips show over the active window only.
     QApplication::setActiveWindow(d.get());
     QWidget* canvas = d->ui->previewCanvas;
@@ -450,6 +526,36 @@ TEST(ExtractionOverviewOnX, TheStripIsGrabbedAt800And1100PixelsWide)
         const std::string name = "extraction-overview-" + std::to_string(width) + ".png";
         korvane::test::saveTestScreen(d.grab().toImage(), name.c_str());
         EXPECT_EQ(d.hoveredProjection, 8) << width;
+    }
+}
+
+// The dialog as it opens, in German and French, kept as pictures: the
+// names over the thumbnails whole, no horizontal bar under the strip.
+TEST(ExtractionOverviewOnX, TheDialogAsItOpensIsGrabbedInGermanAndFrench)
+{
+    if (qgetenv("QT_QPA_PLATFORM") != "xcb" || qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server: the ui_xvfb case runs it";
+    auto panorama = overviewChart(2000, 1000);
+    for (const char* language : {"de", "fr"}) {
+        korvane::test::ProgramLanguage shown;
+        shown.install(language);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        {
+            RectilinearDialog d(nullptr);
+            d.setSourcePanorama(panorama.get(), 360.0, -90.0, 90.0, true, true, nullptr, nullptr, nullptr,
+                                &hdr::globalTonemap());
+            d.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+            QApplication::processEvents();
+            d.renderOverview();
+            d.renderOverview();
+            QApplication::processEvents();
+            EXPECT_TRUE(d.ui->horizontalScrollBar->isHidden()) << language;
+            const std::string name = std::string("extraction-overview-") + language + ".png";
+            korvane::test::saveTestScreen(d.grab().toImage(), name.c_str());
+        }
+        shown.restore();
     }
 }
 
