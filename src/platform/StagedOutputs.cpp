@@ -552,6 +552,23 @@ bool stagingCommitBegun(const std::string& stagingFolder)
     return ::lstat((stagingFolder + kListName).c_str(), &st) == 0;
 }
 
+bool finishStagedCommit(const std::string& stagingFolder)
+{
+    const std::string staging = withSlash(stagingFolder);
+    const std::string folder = staging.substr(0, staging.size() - 1);
+    const size_t slash = folder.rfind('/');
+    const std::string target = slash == std::string::npos ? std::string("./") : folder.substr(0, slash + 1);
+    std::vector<Move> moves;
+    if (readList(staging, moves)) {
+        int error = 0;
+        if (!finish(staging, target, moves, error) || error != 0)
+            return false;
+    }
+    removeTree(folder);
+    struct stat st {};
+    return ::lstat(folder.c_str(), &st) != 0;
+}
+
 } // namespace vdr::platform
 
 namespace vdr::platform {

@@ -104,5 +104,10 @@ int stagingLockOwner(const std::string& lockPath);
 // Whether the staging folder (native, ending with "/") has begun to put its
 // entries in place: it is then to be finished, never removed.
 bool stagingCommitBegun(const std::string& stagingFolder);
+// Puts the entries of a staging folder this process holds in place as far
+// as its list goes (none when the list was cut short, so the moves never
+// began), then removes the folder: what an interrupted commit leaves for
+// no later run to find. True when the folder is gone.
+bool finishStagedCommit(const std::string& stagingFolder);
 
 } // namespace vdr::platform
