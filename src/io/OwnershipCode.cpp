@@ -35,7 +35,7 @@ OwnershipCode outputCode(const ProjectId& project, const std::wstring& outputPat
 {
     const size_t slash = outputPath.find_last_of(L"/\\");
     const std::wstring name = slash == std::wstring::npos ? outputPath : outputPath.substr(slash + 1);
-    return keyed(std::string("Korvane output", 15) + idBytes(project) + QString::fromStdWString(name).toStdString());
+    return platform::outputMarkCode(project.data(), QString::fromStdWString(name).toStdString());
 }
 
 std::string codeHex(const OwnershipCode& code)

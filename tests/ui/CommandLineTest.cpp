@@ -1294,7 +1294,8 @@ TEST_F(CommandLineProgram, AnExportTouchesOnlyItsOwnFiles)
         const ProgramAnswer r =
             run(QStringList{project, QStringLiteral("-pR"), QStringLiteral("-x")} + quarter + output);
         EXPECT_EQ(r.exitCode, 1) << r.out.toStdString() << r.err.toStdString();
-        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error saving panorama!\n") + entry +
+        // A folder under the tile folder's name is named by its files.
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error saving panorama!\n") + file +
                                      QStringLiteral(": exists and is no file of an earlier export")))
             << r.out.toStdString();
         expectNoWork(r, true);
@@ -1334,6 +1335,46 @@ TEST_F(CommandLineProgram, AnExportTouchesOnlyItsOwnFiles)
     }
 }
 
+// A list in a tile folder is trusted only when this installation wrote it:
+// one received with a site folder unpacked over the user's (of the earlier
+// kind, or with a code of its own) leaves the user's photographs in the
+// folder, which are named before any work.
+TEST_F(CommandLineProgram, AForgedOutputListLeavesTheUsersPhotographs)
+{
+    const QStringList quarter{QStringLiteral("-ps"), QStringLiteral("0.25")};
+    const QByteArray photo("\xFF\xD8\xFF\xE0 the user's holiday photograph");
+    const QByteArray names("holiday.jpg\0beach.jpg\0", 23);
+    const struct {
+        const char* name;
+        QByteArray list;
+    } cases[] = {
+        {"a list of the earlier kind", QByteArray("Korvane output list 1\n") + names},
+        {"a list with a code of its own", QByteArray("Korvane output list 2\n") + QByteArray(64, 'a') + "\n" + names},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString site = t + QStringLiteral("/site");
+        QDir(site).removeRecursively();
+        QDir().mkpath(site + QStringLiteral("/app_tiles"));
+        writeBytes(site + QStringLiteral("/app_tiles/holiday.jpg"), photo);
+        writeBytes(site + QStringLiteral("/app_tiles/beach.jpg"), photo);
+        writeBytes(site + QStringLiteral("/app_tiles/.korvane-outputs"), c.list);
+        const ProgramAnswer r = run(QStringList{QStringLiteral("-i"), t, QStringLiteral("-pA"),
+                                                QStringLiteral("-pR"), QStringLiteral("-x"), QStringLiteral("-oi"),
+                                                site + QStringLiteral("/app.html")} +
+                                    quarter + viewNames());
+        EXPECT_EQ(r.exitCode, 1) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(site + QStringLiteral("/app_tiles/beach.jpg, ") + site +
+                                   QStringLiteral("/app_tiles/holiday.jpg: exists and is no file of an earlier export")))
+            << r.out.toStdString();
+        expectNoWork(r);
+        EXPECT_EQ(bytesOf(site + QStringLiteral("/app_tiles/holiday.jpg")), photo);
+        EXPECT_EQ(bytesOf(site + QStringLiteral("/app_tiles/beach.jpg")), photo);
+        EXPECT_EQ(bytesOf(site + QStringLiteral("/app_tiles/.korvane-outputs")), c.list);
+        EXPECT_FALSE(QFile::exists(site + QStringLiteral("/app.html")));
+    }
+}
+
 // A folder of the user's named as the page's tile folder is refused by name
 // whatever its photographs are called, a page named on the command line or
 // stored in a received project; the export's own tile folder keeps a list
@@ -1366,7 +1407,12 @@ TEST_F(CommandLineProgram, AnExportRemovesAndReplacesOnlyTheFilesItWrote)
         const ProgramAnswer r =
             run(QStringList{project, QStringLiteral("-pR"), QStringLiteral("-x")} + quarter + output);
         EXPECT_EQ(r.exitCode, 1) << r.out.toStdString() << r.err.toStdString();
-        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error saving panorama!\n") + tiles +
+        // The folder's files are named, none of them the program's.
+        QStringList named = photos;
+        named.sort();
+        for (QString& name : named)
+            name = tiles + QLatin1Char('/') + name;
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error saving panorama!\n") + named.join(QStringLiteral(", ")) +
                                      QStringLiteral(": exists and is no file of an earlier export")))
             << r.out.toStdString();
         expectNoWork(r, true);
@@ -2026,7 +2072,8 @@ TEST_F(CommandLineProgram, AnInterruptedRunLeavesNoFileBehind)
         EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                   QStringList{QStringLiteral("p.jpg")});
         EXPECT_EQ(bytesOf(out + QStringLiteral("/p.jpg")), QByteArray("earlier output"));
-        // The temp folder keeps its own two folders, and nothing in them.
+        // The temp folder keeps its own folder, and nothing in it: the
+        // emptied folder of the work folders goes too.
         QStringList left;
         for (QDirIterator it(temp, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                              QDirIterator::Subdirectories);
@@ -2034,7 +2081,7 @@ TEST_F(CommandLineProgram, AnInterruptedRunLeavesNoFileBehind)
             left << it.next().mid(temp.size());
         left.sort();
         const QString base = QStringLiteral("/korvane-%1").arg(::getuid());
-        EXPECT_EQ(left, (QStringList{base, base + QStringLiteral("/pano_temp")}));
+        EXPECT_EQ(left, QStringList{base});
     }
 }
 
