@@ -158,8 +158,9 @@ bool carriesOwnJpegMark(const std::string& path)
     if (fd < 0)
         return false;
     struct stat st {};
-    // The comment stands right after the header segments, near the start.
-    std::string head(8192, '\0');
+    // The writer puts the comment right after the JFIF header: a short
+    // read, since a folder's every tile may be looked at.
+    std::string head(1024, '\0');
     ssize_t got = 0;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         ssize_t n;

@@ -180,9 +180,10 @@ bool readListIn(const std::string& folder, std::vector<std::string>& names)
 }
 
 // Writes the folder's list anew (folder native, ending with "/").
-bool writeListIn(const std::string& folder, const std::vector<std::string>& sortedNames)
+bool writeListIn(const std::string& folder, const std::vector<std::string>& given)
 {
-    std::vector<std::string> names = sortedNames;
+    // Sorted and once each, as the code is checked over the stored bytes.
+    std::vector<std::string> names = given;
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     std::string listed;
