@@ -85,7 +85,7 @@ std::string installationKey()
     return state.key;
 }
 
-void setInstallationKeyForTesting(const std::string& secret)
+void setInstallationKey(const std::string& secret)
 {
     KeyState& state = keyState();
     std::lock_guard<std::mutex> hold(state.lock);

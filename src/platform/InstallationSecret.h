@@ -33,9 +33,10 @@ void adoptInstallationFolder(const std::wstring& settingsFolder);
 // when its secret can be neither read nor made, a secret of this process
 // alone: nothing from before or elsewhere then passes for the user's.
 std::string installationKey();
-// Sets the secret installationKey() answers (a test's own user); an empty
-// one goes back to the folder's.
-void setInstallationKeyForTesting(const std::string& secret);
+// Sets the secret installationKey() answers for this process (a test's own
+// user, or a tool whose files must be the same on every run); an empty one
+// goes back to the folder's.
+void setInstallationKey(const std::string& secret);
 
 // The first 16 bytes of the installation's keyed code of an output's mark:
 // over the 16 bytes of the project's id (all zero for none) and the

@@ -135,9 +135,9 @@ TEST_F(OutputMark, EveryFormatCarriesTheMarkAndAnotherWritersFileDoesNot)
         ASSERT_TRUE(save(commandLine, f.format));
         // Written under another installation's secret (a received file).
         const std::wstring otherInstallation = path((std::string("received-") + f.name).c_str());
-        vdr::platform::setInstallationKeyForTesting("another user's installation");
+        vdr::platform::setInstallationKey("another user's installation");
         const bool savedElsewhere = save(otherInstallation, f.format, mine);
-        vdr::platform::setInstallationKeyForTesting({});
+        vdr::platform::setInstallationKey({});
         ASSERT_TRUE(savedElsewhere);
         const std::string noProject = bytesOf(commandLine);
         const std::string withCode = software + " (code ";

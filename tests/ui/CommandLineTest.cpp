@@ -1218,9 +1218,9 @@ TEST_F(CommandLineProgram, AStoredOutputReplacesOnlyThatProjectsOwnOutput)
         // then written over it.
         alignedRing->options.projectId = c.project == mineProject ? mineId : c.project == copied ? mineId : receivedId;
         if (c.project != mineProject)
-            vdr::platform::setInstallationKeyForTesting("the sender's installation");
+            vdr::platform::setInstallationKey("the sender's installation");
         storeRing(c.project, c.stored);
-        vdr::platform::setInstallationKeyForTesting({});
+        vdr::platform::setInstallationKey({});
         if (HasFatalFailure())
             return;
         if (c.project == forged) {
