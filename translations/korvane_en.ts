@@ -5402,6 +5402,22 @@ Search for the images in another folder?</translation>
         <source>Das Bild von %1 x %2 Pixeln braucht zum Laden %3 MB Speicher, mehr als die %4 MB, die das Programm nutzen darf.</source>
         <translation>The image of %1 x %2 pixels needs %3 MB of memory to load, more than the %4 MB the program may use.</translation>
     </message>
+    <message>
+        <source>%1 wurde von diesem Programm ohne Projekt ausgegeben (etwa über die Befehlszeile): die im Projekt gespeicherte Ausgabe überschreibt es nicht.</source>
+        <translation>%1 was written by this program without a project (a command-line run, for instance): the output the project stores does not replace it.</translation>
+    </message>
+    <message>
+        <source>%1 ist ein Bitmap, dessen Kennzeichen kein Projekt nachweisen kann: die im Projekt gespeicherte Ausgabe überschreibt es nicht.</source>
+        <translation>%1 is a bitmap, whose mark cannot prove a project: the output the project stores does not replace it.</translation>
+    </message>
+    <message>
+        <source>%1 trägt ein Kennzeichen dieses Programms, das diese Installation nicht bestätigt (empfangen, umbenannt oder nachgemacht): die im Projekt gespeicherte Ausgabe überschreibt es nicht.</source>
+        <translation>%1 carries a mark of this program that this installation does not confirm (received, renamed or forged): the output the project stores does not replace it.</translation>
+    </message>
+    <message>
+        <source>Das Projekt speichert für %1 Bild(er) eine Streifendrehung außerhalb von ±45° oder ohne gültigen Wert: sie wird als keine Drehung gelesen.</source>
+        <translation>The project stores a strip roll outside ±45° or without a valid value for %1 image(s): it is read as no roll.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -5402,6 +5402,22 @@ Chercher les images dans un autre dossier&#xa0;?</translation>
         <source>Das Bild von %1 x %2 Pixeln braucht zum Laden %3 MB Speicher, mehr als die %4 MB, die das Programm nutzen darf.</source>
         <translation>L&apos;image de %1 x %2 pixels demande %3 Mo de mémoire pour être chargée, plus que les %4 Mo que le programme peut utiliser.</translation>
     </message>
+    <message>
+        <source>%1 wurde von diesem Programm ohne Projekt ausgegeben (etwa über die Befehlszeile): die im Projekt gespeicherte Ausgabe überschreibt es nicht.</source>
+        <translation>%1 a été écrit par ce programme sans projet (par la ligne de commande, par exemple) : la sortie enregistrée dans le projet ne le remplace pas.</translation>
+    </message>
+    <message>
+        <source>%1 ist ein Bitmap, dessen Kennzeichen kein Projekt nachweisen kann: die im Projekt gespeicherte Ausgabe überschreibt es nicht.</source>
+        <translation>%1 est un bitmap, dont la marque ne peut attester aucun projet : la sortie enregistrée dans le projet ne le remplace pas.</translation>
+    </message>
+    <message>
+        <source>%1 trägt ein Kennzeichen dieses Programms, das diese Installation nicht bestätigt (empfangen, umbenannt oder nachgemacht): die im Projekt gespeicherte Ausgabe überschreibt es nicht.</source>
+        <translation>%1 porte une marque de ce programme que cette installation ne confirme pas (reçue, renommée ou contrefaite) : la sortie enregistrée dans le projet ne le remplace pas.</translation>
+    </message>
+    <message>
+        <source>Das Projekt speichert für %1 Bild(er) eine Streifendrehung außerhalb von ±45° oder ohne gültigen Wert: sie wird als keine Drehung gelesen.</source>
+        <translation>Le projet enregistre pour %1 image(s) une rotation de bande hors de ±45° ou sans valeur valable : elle est lue comme aucune rotation.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -8,6 +8,7 @@
 
 #include "io/PluginCallbacks.h"
 #include "platform/DynamicLibrary.h"
+#include "platform/InstallationSecret.h"
 
 namespace vdr {
 
@@ -64,6 +65,7 @@ void initProgramFolders(const QString& applicationFolder)
 
     platform::setProgramFolder(programFolder);
     setPluginSettingsFolder(settingsFolder);
+    platform::useInstallationFolder(settingsFolder);
 }
 
 const std::wstring& programFolderPath()

@@ -791,7 +791,7 @@ bool ImagePluginHost::save(StreamImage* source, ExifData* exif, double dpi, cons
     PreparedWrite w;
     prepareWrite(w, source, exif, dpi, path, xmp, outputPixelType, outputColorSpace(entry, colorSpace, cm), cm,
                  toneMapping);
-    const std::string software = outputSoftwareText(project ? *project : ProjectId{});
+    const std::string software = outputSoftwareText(project ? *project : ProjectId{}, path);
     w.block.softwareText = software.c_str();
 
     const bool showProgress = progress && onGuiThread && uiCallbacks;
@@ -850,7 +850,7 @@ PluginOutSlot ImagePluginHost::savePanoramaImage(PanoramaBase& panorama, ExifDat
     prepareWrite(w, nullptr, exif, dpi, options.path, xmp, options.outputPixelType,
                  outputColorSpace(options.entry, options.colorSpace, cm), cm, &panorama.tonemap);
     // The mark names the project, whose stored outputs replace only its own.
-    const std::string software = outputSoftwareText(panorama.options ? panorama.options->projectId : ProjectId{});
+    const std::string software = outputSoftwareText(panorama.options ? panorama.options->projectId : ProjectId{}, options.path);
     w.block.softwareText = software.c_str();
     // Only a written file may set the slot: a render that fails or is
     // cancelled before the write leaves it cleared.

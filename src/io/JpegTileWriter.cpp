@@ -15,6 +15,9 @@
 #include "image/PanoImage.h"
 #include "image/PixelTypes.h"
 #include "image/StreamImage.h"
+#include "io/OwnershipCode.h"
+#include "io/SoftwareTexts.h"
+#include "platform/InstallationSecret.h"
 #include "platform/FileSystem.h"
 #include "platform/ReplacingFile.h"
 #include "threading/ThreadPool.h"
@@ -35,6 +38,9 @@ struct EncodeJob {
     bool progressive = true;
     RowFetch fetch = nullptr;
     void* context = nullptr;
+    // The program's mark, written as a comment ahead of the pixels.
+    const char* mark = nullptr;
+    unsigned markLength = 0;
 };
 
 // libjpeg's own error manager ends the process; this one jumps back into
@@ -134,6 +140,8 @@ bool compressRows(const EncodeJob& job, int fd, uint8_t* rgb, uint8_t* scratch)
     cinfo.X_density = 72;
     cinfo.Y_density = 72;
     jpeg_start_compress(&cinfo, TRUE);
+    if (job.mark)
+        jpeg_write_marker(&cinfo, JPEG_COM, reinterpret_cast<const JOCTET*>(job.mark), job.markLength);
     while (cinfo.next_scanline < cinfo.image_height) {
         if (!job.fetch(job.context, int(cinfo.next_scanline), scratch)) {
             jpeg_destroy_compress(&cinfo);
@@ -153,8 +161,14 @@ bool compressRows(const EncodeJob& job, int fd, uint8_t* rgb, uint8_t* scratch)
 }
 
 // Every file of the writers is made here, in one place.
-int writeJpegFile(const std::wstring& fileName, const EncodeJob& job)
+int writeJpegFile(const std::wstring& fileName, const EncodeJob& unmarked)
 {
+    // The mark proves the file the program's: an earlier export's tile
+    // folder whose list is lost is still known by its files.
+    const std::string mark = std::string(kSoftwareText) + " (code " + codeHex(platform::tileMarkCode()) + ")";
+    EncodeJob job = unmarked;
+    job.mark = mark.data();
+    job.markLength = unsigned(mark.size());
     tileFailure.clear();
     platform::ReplacingFile file;
     if (!file.open(fileName)) {

@@ -1,8 +1,9 @@
 #pragma once
 
 // The JPEG file writer of the tiled export: one rectangular region of an
-// image, row by row, into a JFIF file at 72 x 72 dots per inch with no
-// marker of its own. Eight members, one per image class (PanoImage, stream
+// image, row by row, into a JFIF file at 72 x 72 dots per inch whose one
+// marker of its own is the program's mark, a comment naming the software
+// with the installation's tile code. Eight members, one per image class (PanoImage, stream
 // image) and RGBA pixel type (4, 4096, 0x100000, 0x400000); half and float
 // rows are encoded to 8 bits through the converter's output direction, and
 // the fourth channel is dropped without blending.

@@ -12,7 +12,9 @@
 
 #include "io/ImagePluginHost.h"
 #include "io/OutputMark.h"
+#include "io/OwnershipCode.h"
 #include "io/PanoramaOptions.h"
+#include "io/ProjectFormat.h"
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaBase.h"
 #include "platform/FileSystem.h"
@@ -124,16 +126,39 @@ OutputRefusal OutputGuard::checkStored(const std::wstring& path, OutputKind kind
         return isInteractivePage(path) ? OutputRefusal::none : OutputRefusal::foreignFile;
     // An earlier output carries the program's mark: a file of the format's
     // signature alone may be any photograph of the user's.
-    ProjectId marked{};
-    if (!isImageOfFormat(path, format) || !carriesOutputMark(path, format, &marked))
+    OutputMarkInfo mark;
+    if (!isImageOfFormat(path, format) || !readOutputMark(path, format, mark))
         return OutputRefusal::foreignFile;
-    if (!isNoProjectId(marked))
-        return marked == projectId_ ? OutputRefusal::none : OutputRefusal::otherProject;
+    const ImagePluginHost* host = imagePluginHost();
+    if (host && format == host->bmpIndex)
+        return OutputRefusal::bitmap;
+    if (mark.hasCode) {
+        // The code proves the project and the output's name under this
+        // installation's secret: a received or renamed file, or a copied
+        // mark, does not pass.
+        if (outputCode(mark.project, path) != mark.code)
+            return OutputRefusal::unproven;
+        if (isNoProjectId(mark.project))
+            return OutputRefusal::noProject;
+        return mark.project == projectId_ ? OutputRefusal::none : OutputRefusal::otherProject;
+    }
+    // Without a code: only an earlier version's mark keeps its rule; this
+    // version writes a code into every mark.
+    if (markOfThisVersion(mark))
+        return OutputRefusal::unproven;
+    if (!isNoProjectId(mark.project))
+        return mark.project == projectId_ ? OutputRefusal::none : OutputRefusal::otherProject;
     // Written before marks named projects: the project's own where it lies
     // beside the project file, under the name the project stores.
     const auto folderOf = [](const std::wstring& file) { return nativePath(file).parent_path(); };
     return !project_.empty() && folderOf(canonicalOf(path)) == folderOf(project_) ? OutputRefusal::none
                                                                                    : OutputRefusal::otherProject;
+}
+
+void adoptOutputs(PanoramaBase& panorama)
+{
+    if (panorama.options && isNoProjectId(panorama.options->projectId))
+        panorama.options->projectId = newProjectId();
 }
 
 bool isImageOfFormat(const std::wstring& path, int32_t format)
@@ -207,6 +232,20 @@ std::wstring outputRefusalText(OutputRefusal refusal, const std::wstring& path, 
     case OutputRefusal::otherProject:
         text = QT_TRANSLATE_NOOP("QObject", "%1 wurde von diesem Programm für ein anderes Projekt ausgegeben: die "
                                             "im Projekt gespeicherte Ausgabe überschreibt es nicht.");
+        break;
+    case OutputRefusal::noProject:
+        text = QT_TRANSLATE_NOOP("QObject", "%1 wurde von diesem Programm ohne Projekt ausgegeben (etwa über die "
+                                            "Befehlszeile): die im Projekt gespeicherte Ausgabe überschreibt es "
+                                            "nicht.");
+        break;
+    case OutputRefusal::bitmap:
+        text = QT_TRANSLATE_NOOP("QObject", "%1 ist ein Bitmap, dessen Kennzeichen kein Projekt nachweisen kann: die "
+                                            "im Projekt gespeicherte Ausgabe überschreibt es nicht.");
+        break;
+    case OutputRefusal::unproven:
+        text = QT_TRANSLATE_NOOP("QObject", "%1 trägt ein Kennzeichen dieses Programms, das diese Installation nicht "
+                                            "bestätigt (empfangen, umbenannt oder nachgemacht): die im Projekt "
+                                            "gespeicherte Ausgabe überschreibt es nicht.");
         break;
     }
     if (!text)

@@ -6,11 +6,15 @@
 // link. An output that a project file stores, rather than one the user
 // named, is written only where no file is yet or over an earlier output of
 // the same project (an image of the same format whose mark names the
-// project, an interactive page), never through a symbolic link: a project
-// received from someone else must not choose which of the user's files are
-// replaced. An image whose mark names no project (an earlier version's, a
-// bitmap's) counts as the project's own when it lies in the project file's
-// folder. Every writer of a render's outputs asks here before any work.
+// project and that output under a code of the user's installation, an
+// interactive page), never through a symbolic link: a project received from
+// someone else must not choose which of the user's files are replaced. A
+// command-line run's output names no project, and a bitmap's mark has no
+// room for the code: neither is ever replaced by a stored output. An image
+// of an earlier version, whose mark carries no code, counts as the
+// project's own when it names that project, or names none and lies in the
+// project file's folder. Every writer of a render's outputs asks here
+// before any work.
 
 #include <array>
 #include <cstdint>
@@ -28,6 +32,9 @@ enum class OutputRefusal : int32_t {
     foreignFile = 3, // a stored output over a file that is no earlier output of its kind (or has no mark)
     link = 4,         // a stored output at a symbolic link
     otherProject = 5, // a stored output over the program's output of another project
+    noProject = 6,    // a stored output over an output written without a project (a command-line run)
+    bitmap = 7,       // a stored output over a bitmap, whose mark cannot name the project
+    unproven = 8,     // a stored output over a mark this installation's code does not prove
 };
 
 enum class OutputKind : int32_t {
@@ -57,6 +64,11 @@ private:
     std::wstring project_;
     std::array<uint8_t, 16> projectId_{};
 };
+
+// Gives a panorama without an identity (a window's document not saved yet)
+// a new one before it writes an output: the project's first save stores
+// it, and so owns the images written before.
+void adoptOutputs(PanoramaBase& panorama);
 
 // Whether the file holds, by its first bytes, an image as the host's format
 // entry writes it; false for a format whose files it does not know.

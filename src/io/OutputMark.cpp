@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Version.h"
 #include "io/ImagePluginHost.h"
+#include "io/OwnershipCode.h"
 #include "io/SoftwareTexts.h"
 #include "platform/FileSystem.h"
 
@@ -73,34 +75,61 @@ uint64_t le(const uint8_t* p, int n)
 }
 
 constexpr std::string_view kProjectPart(" (project ");
+constexpr std::string_view kCodePart(", code ");
+constexpr std::string_view kCodeOnlyPart(" (code ");
 
-// The project a mark's text names after the edition, none when it names
-// none or not in the writer's form.
-ProjectId projectOfText(std::string_view bytes)
+bool hexBytes(std::string_view hex, uint8_t* into, size_t count)
 {
-    ProjectId id{};
-    const size_t at = bytes.find(kProjectPart);
-    if (at == std::string_view::npos || bytes.size() < at + kProjectPart.size() + 33 ||
-        bytes[at + kProjectPart.size() + 32] != ')')
-        return id;
-    const std::string_view hex = bytes.substr(at + kProjectPart.size(), 32);
+    if (hex.size() < 2 * count)
+        return false;
     const auto digit = [](char c) {
         return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
     };
-    for (size_t i = 0; i < id.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         const int high = digit(hex[2 * i]), low = digit(hex[2 * i + 1]);
         if (high < 0 || low < 0)
-            return ProjectId{};
-        id[i] = uint8_t(high * 16 + low);
+            return false;
+        into[i] = uint8_t(high * 16 + low);
     }
-    return id;
+    return true;
+}
+
+// The project and the code a mark's text names after the edition, in the
+// writer's forms: " (project <id>, code <code>)", " (code <code>)", and an
+// earlier writer's " (project <id>)". Anything else names neither.
+void readMarkTail(std::string_view tail, OutputMarkInfo& mark)
+{
+    constexpr size_t hex = 32;
+    if (const size_t at = tail.find(kProjectPart); at != std::string_view::npos) {
+        const std::string_view rest = tail.substr(at + kProjectPart.size());
+        ProjectId id{};
+        if (rest.size() < hex + 1 || !hexBytes(rest, id.data(), id.size()))
+            return;
+        if (rest[hex] == ')') {
+            mark.project = id;
+            return;
+        }
+        const std::string_view coded = rest.substr(hex);
+        if (coded.substr(0, kCodePart.size()) == kCodePart && coded.size() >= kCodePart.size() + hex + 1 &&
+            coded[kCodePart.size() + hex] == ')' &&
+            hexBytes(coded.substr(kCodePart.size()), mark.code.data(), mark.code.size())) {
+            mark.project = id;
+            mark.hasCode = true;
+        }
+        return;
+    }
+    if (const size_t at = tail.find(kCodeOnlyPart); at != std::string_view::npos) {
+        const std::string_view rest = tail.substr(at + kCodeOnlyPart.size());
+        if (rest.size() >= hex + 1 && rest[hex] == ')' && hexBytes(rest, mark.code.data(), mark.code.size()))
+            mark.hasCode = true;
+    }
 }
 
 // Whether the bytes begin with the program's software text, of this or any
 // other version ("Korvane 4.2.6 Studio Edition", "Korvane 4 Studio"): an
 // output of an earlier version is still the program's own.
-// `project` receives the project the text names.
-bool namesProgram(ProjectId& project, std::string_view bytes)
+// `mark` receives what the text says.
+bool namesProgram(OutputMarkInfo& mark, std::string_view bytes)
 {
     constexpr std::string_view product("Korvane ");
     constexpr std::string_view edition(" Studio");
@@ -111,12 +140,14 @@ bool namesProgram(ProjectId& project, std::string_view bytes)
     while (at < bytes.size() && ((bytes[at] >= '0' && bytes[at] <= '9') || bytes[at] == '.'))
         ++at;
     const bool program = at > versionStart && bytes.substr(at, edition.size()) == edition;
-    if (program)
-        project = projectOfText(bytes.substr(at));
+    if (program) {
+        mark.version = std::string(bytes.substr(versionStart, at - versionStart));
+        readMarkTail(bytes.substr(at), mark);
+    }
     return program;
 }
 
-bool jpegMark(OffsetReader& r, ProjectId& project)
+bool jpegMark(OffsetReader& r, OutputMarkInfo& project)
 {
     uint8_t b[4];
     if (!r.read(0, b, 2) || b[0] != 0xFF || b[1] != 0xD8)
@@ -148,7 +179,7 @@ bool jpegMark(OffsetReader& r, ProjectId& project)
     return false;
 }
 
-bool pngMark(OffsetReader& r, ProjectId& project)
+bool pngMark(OffsetReader& r, OutputMarkInfo& project)
 {
     uint8_t b[8];
     if (!r.read(0, b, 8) || std::memcmp(b, "\x89PNG\r\n\x1A\n", 8) != 0)
@@ -173,7 +204,7 @@ bool pngMark(OffsetReader& r, ProjectId& project)
     return false;
 }
 
-bool tiffMark(OffsetReader& r, ProjectId& project)
+bool tiffMark(OffsetReader& r, OutputMarkInfo& project)
 {
     uint8_t b[20];
     if (!r.read(0, b, 8))
@@ -216,7 +247,7 @@ bool tiffMark(OffsetReader& r, ProjectId& project)
     return false;
 }
 
-bool psdMark(OffsetReader& r, ProjectId& project)
+bool psdMark(OffsetReader& r, OutputMarkInfo& project)
 {
     uint8_t b[12];
     if (!r.read(0, b, 6) || std::memcmp(b, "8BPS", 4) != 0)
@@ -246,13 +277,13 @@ bool psdMark(OffsetReader& r, ProjectId& project)
 }
 
 // A bitmap has room for the program's mark only, never for a project.
-bool bmpMark(OffsetReader& r, ProjectId&)
+bool bmpMark(OffsetReader& r, OutputMarkInfo&)
 {
     uint8_t b[10];
     return r.read(0, b, 10) && b[0] == 'B' && b[1] == 'M' && std::memcmp(b + 6, kBmpWriterMark, 4) == 0;
 }
 
-bool exrMark(OffsetReader& r, ProjectId& project)
+bool exrMark(OffsetReader& r, OutputMarkInfo& project)
 {
     // The header's attributes are small and come first; the program's
     // stands among the first few.
@@ -281,7 +312,7 @@ bool exrMark(OffsetReader& r, ProjectId& project)
     return false;
 }
 
-bool hdrMark(OffsetReader& r, ProjectId& project)
+bool hdrMark(OffsetReader& r, OutputMarkInfo& project)
 {
     const std::string header = r.head(65536);
     if (header.compare(0, 2, "#?") != 0)
@@ -299,7 +330,7 @@ bool hdrMark(OffsetReader& r, ProjectId& project)
     return false;
 }
 
-bool jxlMark(OffsetReader& r, ProjectId& project)
+bool jxlMark(OffsetReader& r, OutputMarkInfo& project)
 {
     uint8_t b[16];
     if (!r.read(0, b, 12) || std::memcmp(b, "\0\0\0\x0CJXL \r\n\x87\n", 12) != 0)
@@ -332,24 +363,33 @@ bool jxlMark(OffsetReader& r, ProjectId& project)
 
 } // namespace
 
-std::string outputSoftwareText(const ProjectId& project)
+std::string outputSoftwareText(const ProjectId& project, const std::wstring& outputPath)
 {
-    std::string text = kSoftwareText;
+    const std::string code = codeHex(outputCode(project, outputPath));
     if (isNoProjectId(project))
-        return text;
-    static const char hex[] = "0123456789abcdef";
-    text += kProjectPart;
-    for (uint8_t b : project) {
-        text += hex[b >> 4];
-        text += hex[b & 15];
-    }
-    return text + ")";
+        return std::string(kSoftwareText) + std::string(kCodeOnlyPart) + code + ")";
+    OwnershipCode id{};
+    std::copy(project.begin(), project.end(), id.begin());
+    return std::string(kSoftwareText) + std::string(kProjectPart) + codeHex(id) + std::string(kCodePart) + code +
+           ")";
+}
+
+bool markOfThisVersion(const OutputMarkInfo& mark)
+{
+    return mark.version == KORVANE_VERSION_TEXT;
 }
 
 bool carriesOutputMark(const std::wstring& path, int32_t format, ProjectId* project)
 {
-    ProjectId none{};
-    ProjectId& named = project ? *project : none;
+    OutputMarkInfo mark;
+    const bool carries = readOutputMark(path, format, mark);
+    if (project)
+        *project = mark.project;
+    return carries;
+}
+
+bool readOutputMark(const std::wstring& path, int32_t format, OutputMarkInfo& named)
+{
     named = {};
     const ImagePluginHost* host = imagePluginHost();
     if (!host || format < 0)

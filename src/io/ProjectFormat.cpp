@@ -8,6 +8,7 @@
 #include <numbers>
 #include <random>
 
+#include "io/OwnershipCode.h"
 #include "io/PanoramaOptions.h"
 #include "io/ProjectStream.h"
 
@@ -106,6 +107,7 @@ bool FormatBlock::write(std::ostream& out) const
     std::memcpy(block + 4, &stateWordA, 4);
     std::memcpy(block + 8, &interpolationMode, 4);
     std::memcpy(block + kProjectIdOffset, projectId.data(), projectId.size());
+    std::memcpy(block + kProjectCodeOffset, projectCode.data(), projectCode.size());
     if constexpr (std::endian::native == std::endian::big)
         for (int field = 0; field < 3; ++field)
             for (int i = 0; i < 2; ++i)
@@ -118,6 +120,8 @@ FormatBlock makeFormatBlock(const PanoramaOptions& options, const FormatBlockSta
 {
     FormatBlock block;
     block.projectId = options.projectId;
+    if (!isNoProjectId(options.projectId))
+        block.projectCode = vdr::projectCode(options.projectId);
     int32_t flags = 0;
     switch (options.pixelType) {
     case 4096:

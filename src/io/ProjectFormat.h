@@ -8,6 +8,7 @@
 // The body writers fill the inputs from the document; everything here is
 // plain values so that each rule can be checked on its own.
 
+#include <array>
 #include <cstdint>
 #include <istream>
 #include <ostream>
@@ -26,6 +27,9 @@ inline constexpr char kProjectMagic[4] = {'K', 'R', 'V', 'F'};
 // version whose block may hold one.
 inline constexpr int kProjectIdOffset = 240;
 inline constexpr uint8_t kProjectIdVersion = 53;
+// Where the format block holds the code that proves the identity was given
+// by this installation (the 16 bytes before it).
+inline constexpr int kProjectCodeOffset = 224;
 
 // How far a document had come when it was saved; decides which sections follow.
 inline constexpr uint8_t kSaveLevelImages = 0;
@@ -93,6 +97,9 @@ struct FormatBlock {
     // The project's identity, in the block's last 16 bytes: earlier writers
     // left them 0, which reads as none, and earlier readers skip them.
     ProjectId projectId{};
+    // The installation's code of the identity, in the 16 bytes before it
+    // (0 when there is none); a reader that does not know it skips them.
+    std::array<uint8_t, 16> projectCode{};
 
     bool write(std::ostream& out) const;
 };

@@ -10,6 +10,7 @@
 #include "app/CoreUiCallbacks.h"
 #include "image/Helpers.h"
 #include "io/PanoramaGeometry.h"
+#include "io/OwnershipCode.h"
 #include "io/PanoramaOptions.h"
 #include "io/ProjectDocument.h"
 #include "io/ProjectFormat.h"
@@ -247,8 +248,16 @@ void BodyReader::readFormatBlock()
                                     static_cast<uint32_t>(block[offset + 2]) << 16 |
                                     static_cast<uint32_t>(block[offset + 3]) << 24);
     };
-    if (version >= kProjectIdVersion)
+    if (version >= kProjectIdVersion) {
         std::memcpy(options.projectId.data(), block + kProjectIdOffset, options.projectId.size());
+        // An identity this installation did not give (a project received
+        // from elsewhere, or one whose id was copied) owns no output: the
+        // project goes on under a new one, which its next save stores.
+        OwnershipCode stored{};
+        std::memcpy(stored.data(), block + kProjectCodeOffset, stored.size());
+        if (!isNoProjectId(options.projectId) && stored != projectCode(options.projectId))
+            options.projectId = newProjectId();
+    }
     const int32_t flags = word(0);
     const bool wide = (flags & 0x80) != 0;
     options.pixelType = (flags & 1) ? (wide ? 0x100000 : 4096) : (wide ? 0x400000 : 4);

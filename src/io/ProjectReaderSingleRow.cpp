@@ -4,12 +4,14 @@
 #include <cstring>
 #include <memory>
 
+#include "app/CoreUiCallbacks.h"
 #include "image/PanoImage.h"
 #include "io/ProjectDocument.h"
 #include "io/ProjectImageRecords.h"
 #include "io/ProjectMasks.h"
 #include "io/ProjectReader.h"
 #include "io/ProjectReaderSteps.h"
+#include "io/Translate.h"
 #include "panorama/FieldOfView.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "panorama/StripRoll.h"
@@ -55,6 +57,7 @@ private:
     bool noRender;
     bool ended = false;
     bool hdr = false;
+    int rollsDropped = 0; // strip rolls no warp can take, read as none
     std::vector<StoredToneRecord> legacy;
 };
 
@@ -396,11 +399,15 @@ int SingleRowBody::readImageGeometry(bool importBranch)
             r.get(g.logScale);
             r.get(g.spareValue2);
             // The last spare value holds the view's strip roll; files from
-            // before it hold 0 there, which is no roll.
+            // before it hold 0 there, which is no roll. Another writer may
+            // have kept any value there: one no warp can take (not a number,
+            // or a turn beyond any tripod's) is read as no roll, and said.
             double roll = 0.0;
             r.get(roll);
-            if (r.good() && (!std::isfinite(roll) || std::abs(roll) > singlerow::kMaximumStripRoll))
-                return kProjectFaulty;
+            if (r.good() && (!std::isfinite(roll) || std::abs(roll) > singlerow::kMaximumStripRoll)) {
+                roll = 0.0;
+                ++rollsDropped;
+            }
             if (image->workImage)
                 image->workImage->roll = roll;
         }
@@ -412,6 +419,14 @@ int SingleRowBody::readImageGeometry(bool importBranch)
         }
         if (!r.good())
             return kProjectFaulty;
+    }
+    if (rollsDropped > 0) {
+        std::wstring note = translatedText(QT_TRANSLATE_NOOP(
+            "QObject", "Das Projekt speichert für %1 Bild(er) eine Streifendrehung außerhalb von ±45° oder ohne "
+                       "gültigen Wert: sie wird als keine Drehung gelesen."));
+        if (const size_t at = note.find(L"%1"); at != std::wstring::npos)
+            note.replace(at, 2, std::to_wstring(rollsDropped));
+        showCriticalBox(note, translatedText(QT_TRANSLATE_NOOP("QObject", "Hinweis")));
     }
     int code = 0;
     if ((code = section()) != 0 || ended)

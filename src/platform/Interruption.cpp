@@ -166,18 +166,29 @@ int removeOwnUnfinishedFiles(int waitMilliseconds)
     for (const std::string& temporary : own.temporaries)
         if (::unlink(temporary.c_str()) == 0)
             ++removed;
+    // A page still moving into place past the wait is put in place here:
+    // its moves are a few renames, and no later run may be left to find it.
+    // The thread that was committing may still be at it, so a folder that
+    // stands again once removed (its list written meanwhile) is taken again.
     for (const std::string& folder : own.stagingFolders) {
-        if (stagingCommitBegun(folder + "/"))
-            continue;
-        removeTree(folder);
+        for (int attempt = 0; attempt < 20 && exists(folder); ++attempt) {
+            if (stagingCommitBegun(folder + "/"))
+                finishStagedCommit(folder + "/");
+            else
+                removeTree(folder);
+        }
         ++removed;
     }
     // Other threads may still be writing swap files into the work folder;
     // a file made while it is removed leaves it standing, so it is removed
-    // again.
+    // again. The folder that holds the work folders goes too once no other
+    // run's is left in it.
     for (const std::string& folder : own.workFolders) {
         for (int attempt = 0; attempt < 20 && exists(folder); ++attempt)
             removeTree(folder);
+        const size_t slash = folder.rfind('/');
+        if (slash != std::string::npos && slash > 0)
+            ::rmdir(folder.substr(0, slash).c_str());
         ++removed;
     }
     return removed;

@@ -22,12 +22,13 @@ namespace vdr::platform {
 // Once per process; later calls answer as the first did.
 bool endOnInterruption();
 
-// Removes the work folders and the staging folders this process holds, and
-// the temporaries of its outputs that are not in place yet. A staging
-// folder whose entries have begun to move into place is a page half put in
-// place: it is left to finish for at most waitMilliseconds (it is a few
-// renames), and past that to the next run, which finishes it. The number of
-// entries removed.
+// Removes the work folders and the staging folders this process holds (and
+// the folder of the work folders once it is empty), and the temporaries of
+// its outputs that are not in place yet. A staging folder whose entries
+// have begun to move into place is a page half put in place: it is left to
+// finish for at most waitMilliseconds (it is a few renames), and past that
+// finished here, so that nothing of the run is left beside the page. The
+// number of entries removed.
 int removeOwnUnfinishedFiles(int waitMilliseconds);
 
 } // namespace vdr::platform

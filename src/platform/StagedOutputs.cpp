@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include "platform/FileSystem.h"
+#include "platform/InstallationSecret.h"
 #include "platform/LockedFolder.h"
+#include "platform/MessageCode.h"
 
 namespace vdr::platform {
 
@@ -80,7 +82,7 @@ constexpr char kMergeMark = '\x01';
 // The most a folder's output list may hold: a pyramid of the largest
 // panorama has some hundred thousand tiles.
 constexpr size_t kMostListBytes = size_t(64) << 20;
-constexpr const char* kListHeader = "Korvane output list 1\n";
+constexpr const char* kListHeader = "Korvane output list 2\n";
 
 bool isRegularFile(const std::string& path)
 {
@@ -88,10 +90,26 @@ bool isRegularFile(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The folder's own list (folder native, ending with "/"): every name a
-// plain name inside it. False when there is no list of ours or it is
-// damaged.
-bool readListIn(const std::string& folder, std::vector<std::string>& names)
+// The installation's code of a list's names (sorted, each ended by a NUL),
+// in 64 hexadecimal digits: a list that someone else wrote, or one edited
+// since, does not carry it.
+std::string listCode(const std::string& names)
+{
+    const Sha256Digest digest = hmacSha256(installationKey(), std::string("Korvane output list", 20) + names);
+    static const char hex[] = "0123456789abcdef";
+    std::string text;
+    for (uint8_t b : digest) {
+        text += hex[b >> 4];
+        text += hex[b & 15];
+    }
+    return text;
+}
+
+// The folder's list as it stands (folder native, ending with "/"): the
+// names of a list this installation wrote, every name a plain name inside
+// the folder. False when there is none, or it is damaged, of an earlier
+// kind or another installation's.
+bool readTrustedList(const std::string& folder, std::vector<std::string>& names)
 {
     names.clear();
     // Without blocking: a pipe of that name is no list.
@@ -107,9 +125,14 @@ bool readListIn(const std::string& folder, std::vector<std::string>& names)
     }
     ::close(fd);
     const std::string header = kListHeader;
-    if (!ok || text.compare(0, header.size(), header) != 0)
+    constexpr size_t kCodeDigits = 64;
+    if (!ok || text.compare(0, header.size(), header) != 0 || text.size() < header.size() + kCodeDigits + 1 ||
+        text[header.size() + kCodeDigits] != '\n')
         return false;
-    size_t start = header.size();
+    const size_t first = header.size() + kCodeDigits + 1;
+    if (text.compare(header.size(), kCodeDigits, listCode(text.substr(first))) != 0)
+        return false;
+    size_t start = first;
     while (start < text.size()) {
         const size_t end = text.find('\0', start);
         if (end == std::string::npos)
@@ -126,14 +149,49 @@ bool readListIn(const std::string& folder, std::vector<std::string>& names)
     return true;
 }
 
-// Writes the folder's list anew (folder native, ending with "/").
-bool writeListIn(const std::string& folder, const std::vector<std::string>& names)
+// The files of the folder the program may replace or remove (folder
+// native, ending with "/"). Those its own list names, but only where the
+// file still carries the program's mark for its name: a file the user put
+// there under a listed name stays. A folder without such a list (an earlier
+// version's, or one whose list was lost or forged) is the program's only
+// when it holds files and every one carries the mark; it is then taken
+// over whole. False when the folder is not the program's.
+bool readListIn(const std::string& folder, std::vector<std::string>& names)
 {
-    std::string text = kListHeader;
-    for (const std::string& name : names) {
-        text += name;
-        text += '\0';
+    std::vector<std::string> listed;
+    if (readTrustedList(folder, listed)) {
+        names.clear();
+        for (const std::string& name : listed)
+            if (!isRegularFile(folder + name) || carriesOwnJpegMark(folder + name))
+                names.push_back(name);
+        return true;
     }
+    names.clear();
+    for (const std::string& name : namesIn(folder)) {
+        if (name == kOutputListName)
+            continue;
+        if (!isRegularFile(folder + name) || !carriesOwnJpegMark(folder + name)) {
+            names.clear();
+            return false;
+        }
+        names.push_back(name);
+    }
+    return !names.empty();
+}
+
+// Writes the folder's list anew (folder native, ending with "/").
+bool writeListIn(const std::string& folder, const std::vector<std::string>& given)
+{
+    // Sorted and once each, as the code is checked over the stored bytes.
+    std::vector<std::string> names = given;
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    std::string listed;
+    for (const std::string& name : names) {
+        listed += name;
+        listed += '\0';
+    }
+    const std::string text = kListHeader + listCode(listed) + "\n" + listed;
     // Written beside and renamed over the earlier list, so that a list is
     // always whole.
     const std::string path = folder + kOutputListName;
@@ -552,6 +610,23 @@ bool stagingCommitBegun(const std::string& stagingFolder)
     return ::lstat((stagingFolder + kListName).c_str(), &st) == 0;
 }
 
+bool finishStagedCommit(const std::string& stagingFolder)
+{
+    const std::string staging = withSlash(stagingFolder);
+    const std::string folder = staging.substr(0, staging.size() - 1);
+    const size_t slash = folder.rfind('/');
+    const std::string target = slash == std::string::npos ? std::string("./") : folder.substr(0, slash + 1);
+    std::vector<Move> moves;
+    if (readList(staging, moves)) {
+        int error = 0;
+        if (!finish(staging, target, moves, error) || error != 0)
+            return false;
+    }
+    removeTree(folder);
+    struct stat st {};
+    return ::lstat(folder.c_str(), &st) != 0;
+}
+
 } // namespace vdr::platform
 
 namespace vdr::platform {
@@ -565,6 +640,25 @@ bool readOutputList(const std::wstring& folder, std::vector<std::wstring>& names
     for (const std::string& name : listed)
         names.push_back(fromNativePath(name));
     return true;
+}
+
+std::vector<std::wstring> unownedOutputEntries(const std::wstring& folder)
+{
+    const std::string at = withSlash(toNativePath(folder));
+    std::vector<std::wstring> unowned;
+    std::vector<std::string> listed;
+    const bool trusted = readTrustedList(at, listed);
+    if (!trusted && readListIn(at, listed))
+        return unowned;
+    for (const std::string& name : namesIn(at)) {
+        if (name == kOutputListName)
+            continue;
+        const bool own = isRegularFile(at + name) && carriesOwnJpegMark(at + name) &&
+                         (!trusted || contains(listed, name));
+        if (!own && (!trusted || contains(listed, name)))
+            unowned.push_back(fromNativePath(at + name));
+    }
+    return unowned;
 }
 
 bool removeListedOutputs(const std::wstring& folder)

@@ -22,10 +22,14 @@
 namespace vdr::platform {
 
 // A folder among the outputs keeps the list of the files the program put in
-// it (".korvane-outputs" inside it, written with every commit): only files
-// on that list are ever replaced or removed, whatever they are named, so a
-// folder of the user's that happens to carry an output's name, and any file
-// the user adds to an output folder, stay as they are.
+// it (".korvane-outputs" inside it, written with every commit, with the
+// installation's code of its names): only files on that list that still
+// carry the program's mark are ever replaced or removed, whatever they are
+// named, so a folder of the user's that happens to carry an output's name,
+// a list someone else wrote, and any file the user adds to an output folder
+// leave the user's files as they are. A folder whose every file carries the
+// program's mark (an earlier version's, or one whose list was lost) is the
+// program's too.
 inline constexpr const char* kOutputListName = ".korvane-outputs";
 
 struct StagedEntry {
@@ -41,10 +45,17 @@ struct StagedEntry {
     bool merge = false;
 };
 
-// The names the folder's own output list holds; false when the folder
-// holds no such list (a folder the program did not make, or one made by a
-// version that kept none).
+// The names of the folder's files the program may replace (its own list's,
+// or every file of a folder whose every file carries the mark); false when
+// the folder is not the program's (a folder the program did not make, or
+// one whose list this installation did not write and whose files are not
+// all the program's).
 bool readOutputList(const std::wstring& folder, std::vector<std::wstring>& names);
+// The entries of an output folder that are not the program's: all its
+// files the mark does not prove when it has no list of this installation's
+// (none when every one is the program's), else the listed files that no
+// longer carry the mark. For naming them to the user.
+std::vector<std::wstring> unownedOutputEntries(const std::wstring& folder);
 // Removes the files the folder's list names (regular files only, never
 // through a link) and the list itself; every other entry stays. False when
 // the folder holds no list.
@@ -104,5 +115,10 @@ int stagingLockOwner(const std::string& lockPath);
 // Whether the staging folder (native, ending with "/") has begun to put its
 // entries in place: it is then to be finished, never removed.
 bool stagingCommitBegun(const std::string& stagingFolder);
+// Puts the entries of a staging folder this process holds in place as far
+// as its list goes (none when the list was cut short, so the moves never
+// began), then removes the folder: what an interrupted commit leaves for
+// no later run to find. True when the folder is gone.
+bool finishStagedCommit(const std::string& stagingFolder);
 
 } // namespace vdr::platform

@@ -257,6 +257,10 @@ std::wstring refusalText(OutputRefusal refusal, const std::wstring& path, Output
     case OutputRefusal::otherProject:
         return path + L": an output this program wrote for another project; an output the project stores "
                       L"replaces only the project's own";
+    case OutputRefusal::noProject:
+    case OutputRefusal::bitmap:
+    case OutputRefusal::unproven:
+        return outputRefusalText(refusal, path, kind);
     }
     return {};
 }

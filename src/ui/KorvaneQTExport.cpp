@@ -278,6 +278,8 @@ void KorvaneQT::on_actionSaveAsImage_triggered()
         };
         ImagePluginHost* host = imagePluginHost();
         const OutputGuard guard(*pano, document.state.hasProjectFile ? pano->name : std::wstring());
+        // Owned by the project once it is saved.
+        adoptOutputs(*pano);
         for (const Output& out : writes) {
             if (out.path.empty())
                 continue;

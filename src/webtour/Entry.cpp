@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 
+#include "platform/InstallationSecret.h"
 #include "ui/ModalRun.h"
 #include "ui/Prompt.h"
 #include "webtour/ExportOwnership.h"
@@ -163,6 +164,10 @@ int64_t exportApplet(int32_t operation, vdr::ExportParams* params, intptr_t* ino
 {
     EntryState& state = entryState();
     state.params = params;
+    // The output lists and the tiles' marks are proved with the secret the
+    // program keeps in its settings folder.
+    if (params && params->settingsFolder)
+        vdr::platform::adoptInstallationFolder(params->settingsFolder);
     switch (operation) {
     case 0:
         if (inout)

@@ -213,13 +213,28 @@ std::wstring foreignExportEntry(const std::wstring& folder, const OutputNames& n
             return check.path;
     }
     // The tile folder of an earlier export keeps the list of the files
-    // exports wrote into it; a folder without one is the user's, whatever
-    // its files are named.
+    // exports wrote into it; a folder without one of this installation's is
+    // the user's, whatever its files are named, unless every file in it
+    // carries the program's mark. The user's files in it are named.
     const std::wstring tiles = tilesFolderName(folder, names.params);
     const Entry at = ownership::entryAt(tiles);
     std::vector<std::wstring> listed;
-    if (at != Entry::missing && (at != Entry::folder || !vdr::platform::readOutputList(tiles, listed)))
-        return tiles;
+    if (at != Entry::missing && (at != Entry::folder || !vdr::platform::readOutputList(tiles, listed))) {
+        if (at != Entry::folder)
+            return tiles;
+        const std::vector<std::wstring> unowned = vdr::platform::unownedOutputEntries(tiles);
+        if (unowned.empty())
+            return tiles;
+        // As many as the failure text holds.
+        std::wstring named;
+        for (const std::wstring& entry : unowned) {
+            const std::wstring next = named.empty() ? entry : named + L", " + entry;
+            if (next.size() >= vdr::kExportPathCapacity - 1)
+                break;
+            named = next;
+        }
+        return named.empty() ? tiles : named;
+    }
     return {};
 }
 

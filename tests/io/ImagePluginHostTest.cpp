@@ -28,6 +28,7 @@
 #include "io/DialogState.h"
 #include "io/ExifData.h"
 #include "io/ImagePluginHost.h"
+#include "io/OutputMark.h"
 #include "io/PluginCallbacks.h"
 #include "io/RawImportSettings.h"
 #include "io/BmpWriter.h"
@@ -490,7 +491,9 @@ TEST(ImagePluginHostSave, BmpUsesColourSpaceZeroAndNullCmsHandsNothing)
     EXPECT_FALSE(c.writeHadTransform16);
     EXPECT_FALSE(c.writeHadConversionTables);
     EXPECT_STREQ(c.writeXmp, "");
-    EXPECT_STREQ(c.writeSoftware, vdr::kSoftwareText);
+    // A run without a project: the program's text with the output's code.
+    EXPECT_EQ(std::string(c.writeSoftware), vdr::outputSoftwareText({}, path));
+    EXPECT_EQ(std::string(c.writeSoftware).rfind(vdr::kSoftwareText, 0), 0u);
     EXPECT_EQ(c.writeResolution, 72 << 16); // no source image
 
     ASSERT_TRUE(host().save(nullptr, nullptr, 300.0, path, host().tiffIndex, "<xmp/>", 4096, 6, nullptr, nullptr,

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "color/InternalCMS.h"
@@ -8,6 +10,9 @@
 #include "image/PixelTypes.h"
 #include "io/JpegTileWriter.h"
 #include "io/TiledExportTestSupport.h"
+#include "platform/FileSystem.h"
+#include "platform/InstallationSecret.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
@@ -64,7 +69,7 @@ TEST_F(JpegTileWriter, QualityWordPicksEncoderSettings)
     }
 }
 
-TEST_F(JpegTileWriter, WritesJfifAt72DpiWithoutMarkersProgressiveOrBaseline)
+TEST_F(JpegTileWriter, WritesJfifAt72DpiWithTheMarkAloneProgressiveOrBaseline)
 {
     const std::wstring folder = freshFolder(L"jfif");
     auto image = rgba8(40, 30);
@@ -80,7 +85,19 @@ TEST_F(JpegTileWriter, WritesJfifAt72DpiWithoutMarkersProgressiveOrBaseline)
         EXPECT_EQ(jpeg.densityUnit, 1);
         EXPECT_EQ(jpeg.xDensity, 72);
         EXPECT_EQ(jpeg.yDensity, 72);
-        EXPECT_TRUE(jpeg.savedMarkers.empty());
+        // One marker of its own: the comment of the program's mark, which
+        // proves the tile the program's; the same comment with another code
+        // does not.
+        EXPECT_EQ(jpeg.savedMarkers, std::vector<int>{0xFE});
+        EXPECT_TRUE(vdr::platform::carriesOwnJpegMark(vdr::platform::toNativePath(path)));
+        std::string bytes = korvane::test::fileBytes(path);
+        const size_t code = bytes.find(" (code ");
+        ASSERT_NE(code, std::string::npos);
+        bytes[code + 7] = bytes[code + 7] == '0' ? '1' : '0';
+        const std::string forged = vdr::platform::toNativePath(folder + L"/forged.jpg");
+        std::ofstream(forged, std::ios::binary) << bytes;
+        EXPECT_FALSE(vdr::platform::carriesOwnJpegMark(forged)) << "another installation's code";
+        std::filesystem::remove(forged);
         EXPECT_EQ(jpeg.progressive, progressive);
         EXPECT_EQ(jpeg.multipleScans, progressive);
         EXPECT_EQ(korvane::test::entries(folder), std::vector<std::string>{"t.jpg"});

@@ -21,6 +21,9 @@
 #include "io/JpegTileWriter.h"
 #include "io/TiledExport.h"
 #include "io/TiledExportTestSupport.h"
+#include "platform/FileSystem.h"
+#include "platform/InstallationSecret.h"
+#include "platform/MessageCode.h"
 #include "platform/StagedOutputs.h"
 #include "support/StreamImageTestSupport.h"
 #include "support/TestEnvironment.h"
@@ -32,6 +35,7 @@ using korvane::test::DecodedJpeg;
 using korvane::test::entries;
 using korvane::test::exists;
 using korvane::test::fileBytes;
+using korvane::test::withoutMarkCode;
 using korvane::test::freshFolder;
 using korvane::test::makeStream;
 using korvane::test::smoothPattern;
@@ -139,9 +143,33 @@ TEST_F(TiledExport, ClearTileFolderDeletesOnlyTheListedFiles)
     QDir().mkpath(QString::fromStdWString(folder + L"/d.jpg"));
     vdr::clearTileFolder(folder);
     EXPECT_EQ(entries(folder), (std::vector<std::string>{"a.jpg", "b.JPG", "c.png", "d.jpg"}));
+    // A list of another's (here an earlier kind, without the installation's
+    // code) names nothing that goes.
     std::ofstream(at + ".korvane-outputs") << std::string("Korvane output list 1\na.jpg\0c.png\0d.jpg\0", 40);
     vdr::clearTileFolder(folder);
-    EXPECT_EQ(entries(folder), (std::vector<std::string>{"b.JPG", "d.jpg"}));
+    EXPECT_EQ(entries(folder), (std::vector<std::string>{".korvane-outputs", "a.jpg", "b.JPG", "c.png", "d.jpg"}));
+    // The program's own list: its files that carry the mark go.
+    for (const char* name : {"a.jpg", "c.png"}) {
+        auto image = makeStream(8, 8, vdr::kPixelRgba8, smoothPattern);
+        ASSERT_EQ((vdr::writeJpegTile<StreamImage, vdr::kPixelRgba8>(folder + L"/" + vdr::platform::fromNativePath(name),
+                                                                     8, 8, 90, image.get(), 0, 0, &vdr::globalCMS(),
+                                                                     true)),
+                  1);
+    }
+    std::ofstream(at + "b.JPG") << "x";
+    {
+        const std::string names = std::string("a.jpg\0b.JPG\0c.png\0d.jpg\0", 24);
+        const auto code = vdr::platform::hmacSha256(vdr::platform::installationKey(),
+                                                    std::string("Korvane output list", 20) + names);
+        std::string hex;
+        for (uint8_t b : code) {
+            hex += "0123456789abcdef"[b >> 4];
+            hex += "0123456789abcdef"[b & 15];
+        }
+        std::ofstream(at + ".korvane-outputs") << "Korvane output list 2\n" + hex + "\n" + names;
+    }
+    vdr::clearTileFolder(folder);
+    EXPECT_EQ(entries(folder), (std::vector<std::string>{"b.JPG", "d.jpg"})) << "a photograph under a listed name stays";
     vdr::clearTileFolder(folder + L"/missing"); // no folder, no error
 }
 
@@ -274,7 +302,7 @@ TEST_F(TiledExport, ThumbnailHasALongerSideOf1280)
         ASSERT_TRUE(thumb.ok);
         EXPECT_EQ(thumb.width, c.thumbWidth);
         EXPECT_EQ(thumb.height, c.thumbHeight);
-        EXPECT_TRUE(fileBytes(folder + L"/pano_preview.jpg") == fileBytes(folder + L"/pano_thumb.jpg"));
+        EXPECT_TRUE(withoutMarkCode(fileBytes(folder + L"/pano_preview.jpg")) == withoutMarkCode(fileBytes(folder + L"/pano_thumb.jpg")));
         EXPECT_EQ(description[QStringLiteral("preview")].toObject()[QStringLiteral("src")].toString(),
                   QStringLiteral("ref/pano_tiles/pano_preview.jpg"));
     }
@@ -362,7 +390,7 @@ TEST_F(TiledExport, FlatExportOfThePartsExample)
     const DecodedJpeg thumb = decodeJpeg(tiles + L"/pano_thumb.jpg");
     EXPECT_EQ(thumb.width, 1280);
     EXPECT_EQ(thumb.height, 640);
-    EXPECT_TRUE(fileBytes(tiles + L"/pano_preview.jpg") == fileBytes(tiles + L"/pano_thumb.jpg"));
+    EXPECT_TRUE(withoutMarkCode(fileBytes(tiles + L"/pano_preview.jpg")) == withoutMarkCode(fileBytes(tiles + L"/pano_thumb.jpg")));
 }
 
 TEST_F(TiledExport, EveryTileMatchesItsRegionAndOneLevelIsNotMultilevel)
@@ -421,7 +449,7 @@ TEST_F(TiledExport, SourceOfAnotherSizeIsResampledOrScaled)
         ASSERT_EQ((vdr::writeJpegTile<StreamImage, vdr::kPixelRgba8>(check, 400, 600, 90, &expected, 600, 0,
                                                                      &vdr::globalCMS(), true)),
                   1);
-        EXPECT_TRUE(fileBytes(folder + L"/pano_tiles/pano_t_1_1_2.jpg") == fileBytes(check));
+        EXPECT_TRUE(withoutMarkCode(fileBytes(folder + L"/pano_tiles/pano_t_1_1_2.jpg")) == withoutMarkCode(fileBytes(check)));
     }
 }
 
@@ -517,7 +545,7 @@ TEST_F(TiledExport, ToneMapperAndDirectoryStayAsTheyWere)
     ASSERT_EQ((vdr::writeJpegTile<StreamImage, vdr::kPixelRgba8>(check, 512, 400, 90, &level, 0, 0,
                                                                  &vdr::globalCMS(), true)),
               1);
-    EXPECT_TRUE(fileBytes(folder + L"/pano_tiles/pano_t_1_1_1.jpg") == fileBytes(check));
+    EXPECT_TRUE(withoutMarkCode(fileBytes(folder + L"/pano_tiles/pano_t_1_1_1.jpg")) == withoutMarkCode(fileBytes(check)));
 
     // The panorama's own converter would have given other tiles.
     StreamImage own(600, 400, vdr::kPixelRgba8, false, 0);
@@ -526,7 +554,7 @@ TEST_F(TiledExport, ToneMapperAndDirectoryStayAsTheyWere)
     ASSERT_EQ((vdr::writeJpegTile<StreamImage, vdr::kPixelRgba8>(check, 512, 400, 90, &own, 0, 0,
                                                                  &vdr::globalCMS(), true)),
               1);
-    EXPECT_TRUE(fileBytes(folder + L"/pano_tiles/pano_t_1_1_1.jpg") != fileBytes(check));
+    EXPECT_TRUE(withoutMarkCode(fileBytes(folder + L"/pano_tiles/pano_t_1_1_1.jpg")) != withoutMarkCode(fileBytes(check)));
 }
 
 // ---- Looked at ---------------------------------------------------------------------

@@ -101,6 +101,17 @@ inline bool decodeInto(FILE* file, DecodedJpeg& out, std::vector<uint8_t>& rgb)
 }
 } // namespace detail
 
+// A tile's bytes with the code of its mark blanked: the code proves the
+// file's own name, so two tiles of the same pixels under two names differ
+// there alone.
+inline std::string withoutMarkCode(std::string bytes)
+{
+    const size_t at = bytes.find(" (code ");
+    if (at != std::string::npos && at + 7 + 32 <= bytes.size())
+        bytes.replace(at + 7, 32, std::string(32, '-'));
+    return bytes;
+}
+
 inline DecodedJpeg decodeJpeg(const std::wstring& path)
 {
     DecodedJpeg out;

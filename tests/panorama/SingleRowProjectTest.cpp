@@ -197,9 +197,10 @@ TEST_F(SingleRowProject, EverySaveLevelLoadsBackWithItsPairData)
 }
 
 // A view's roll is stored in the image record's last spare value, which
-// files from before it hold 0 in: a value no warp can take (not a number,
-// or a turn beyond any tripod's) is a damaged file, and the load refuses it.
-TEST_F(SingleRowProject, DamagedRollIsRefused)
+// files from before it hold 0 in and other writers may fill with any value:
+// one no warp can take (not a number, or a turn beyond any tripod's) is read
+// as no roll, with a note, and the project loads.
+TEST_F(SingleRowProject, ARollNoWarpCanTakeIsReadAsNoRollWithANote)
 {
     // A roll of its own, whose bytes the file holds once; the stored stitch
     // takes it as it is.
@@ -213,22 +214,40 @@ TEST_F(SingleRowProject, DamagedRollIsRefused)
     const size_t at = bytes.find(mark);
     ASSERT_NE(at, std::string::npos);
     ASSERT_EQ(bytes.find(mark, at + 1), std::string::npos);
-    {
-        vdr::ProjectDocument loaded(L"loaded", 1, 0, nullptr);
-        int level = -1;
-        ASSERT_EQ(vdr::loadProject(path, &loaded, level, nullptr, {}, true), 0);
-        EXPECT_EQ(loaded.panorama->images[1]->workImage->roll, marked);
-    }
-    for (const double damaged : {std::nan(""), 46.0, -90.0}) {
-        SCOPED_TRACE(damaged);
+    std::vector<std::wstring> notes;
+    const vdr::UiInterfaceCallbacks saved = vdr::uiCallbacks->ui;
+    vdr::uiCallbacks->ui.criticalBox = [&notes](const wchar_t* text, const wchar_t*) {
+        notes.emplace_back(text);
+        return 0;
+    };
+    const struct {
+        const char* name;
+        double stored, read;
+        bool noted;
+    } cases[] = {
+        {"a roll of its own", marked, marked, false},
+        {"at the limit", -45.0, -45.0, false},
+        {"not a number", std::nan(""), 0.0, true},
+        {"infinite", HUGE_VAL, 0.0, true},
+        {"past the limit", 46.0, 0.0, true},
+        {"a quarter turn", -90.0, 0.0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         std::string changed = bytes;
-        changed.replace(at, sizeof damaged, reinterpret_cast<const char*>(&damaged), sizeof damaged);
-        const std::wstring damagedPath = folder + L"damaged-roll.krv";
-        std::ofstream(vdr::platform::toNativePath(damagedPath), std::ios::binary | std::ios::trunc) << changed;
+        changed.replace(at, sizeof c.stored, reinterpret_cast<const char*>(&c.stored), sizeof c.stored);
+        const std::wstring changedPath = folder + L"stored-roll.krv";
+        std::ofstream(vdr::platform::toNativePath(changedPath), std::ios::binary | std::ios::trunc) << changed;
         vdr::ProjectDocument loaded(L"loaded", 1, 0, nullptr);
         int level = -1;
-        EXPECT_NE(vdr::loadProject(damagedPath, &loaded, level, nullptr, {}, true), 0);
+        notes.clear();
+        ASSERT_EQ(vdr::loadProject(changedPath, &loaded, level, nullptr, {}, true), 0);
+        EXPECT_EQ(loaded.panorama->images[1]->workImage->roll, c.read);
+        ASSERT_EQ(notes.size(), c.noted ? 1u : 0u);
+        if (c.noted)
+            EXPECT_NE(notes[0].find(L"1 Bild(er)"), std::wstring::npos);
     }
+    vdr::uiCallbacks->ui = saved;
 }
 
 } // namespace

@@ -108,33 +108,48 @@ TEST_F(Interruption, RemovesOnlyWhatThisProcessHoldsUnfinished)
 }
 
 // A page whose entries have begun to move into place is never removed
-// halfway: it gets the time given to finish, and the next run finishes it
-// when it did not.
-TEST_F(Interruption, APageMovingIntoPlaceIsLeftToFinish)
+// halfway: it gets the time given to finish, and past that it is put in
+// place by the removal itself, so that no staging folder is left beside the
+// page for a later run to find. A list cut short (its moves never began)
+// puts nothing in place.
+TEST_F(Interruption, APageMovingIntoPlaceIsPutInPlaceAndLeavesNoStagingFolder)
 {
-    const int left = inChild([&] {
-        vdr::platform::StagedOutputs page;
-        if (!page.open(fromNativePath(parent), L"page"))
-            return 100;
-        std::ofstream(toNativePath(page.path()) + ".staging-list") << "page.html";
-        const auto start = std::chrono::steady_clock::now();
-        const int removed = vdr::platform::removeOwnUnfinishedFiles(100);
-        const bool waited = std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(100);
-        // Ended before the staging folder's own removal: left as a killed
-        // run leaves it, for the next run to finish.
-        ::_exit(removed == 0 && waited ? 0 : 1);
-        return 1;
-    });
-    EXPECT_EQ(left, 0);
-    std::string staging;
-    for (const auto& entry : fs::directory_iterator(parent))
-        staging = entry.path().string() + "/";
-    EXPECT_TRUE(fs::exists(staging + ".staging-list"));
+    const struct {
+        const char* name;
+        std::string list;
+        const char* page; // the page in place afterwards
+    } cases[] = {
+        {"a whole list", std::string("page.html\0\0", 11), "new page"},
+        {"a list cut short", "page.html", "earlier page"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(parent + "page.html") << "earlier page";
+        const int left = inChild([&] {
+            vdr::platform::StagedOutputs page;
+            if (!page.open(fromNativePath(parent), L"page"))
+                return 100;
+            std::ofstream(toNativePath(page.path()) + "page.html") << "new page";
+            std::ofstream(toNativePath(page.path()) + ".staging-list", std::ios::binary) << c.list;
+            const auto start = std::chrono::steady_clock::now();
+            const int removed = vdr::platform::removeOwnUnfinishedFiles(100);
+            const bool waited = std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(100);
+            // Ended before the staging folder's own removal, as a killed
+            // run ends.
+            ::_exit(removed == 1 && waited ? 0 : 1);
+            return 1;
+        });
+        EXPECT_EQ(left, 0);
+        for (const auto& entry : fs::directory_iterator(parent))
+            EXPECT_EQ(entry.path().filename(), "page.html") << "nothing else left: " << entry.path();
+        EXPECT_EQ(read(parent + "page.html"), c.page);
+    }
 }
 
 // Each signal ends the process with 128 + its number after the process's
-// work folder and an output's temporary are gone; a signal the process was
-// started ignoring stays ignored.
+// work folder (with the folder of the work folders, once empty), an
+// output's temporary and a page caught in its commit are gone, the page put
+// in place; a signal the process was started ignoring stays ignored.
 TEST_F(Interruption, EachSignalEndsTheProcessWithItsCodeAndNothingLeft)
 {
     const struct {
@@ -152,9 +167,17 @@ TEST_F(Interruption, EachSignalEndsTheProcessWithItsCodeAndNothingLeft)
                 ::_exit(2);
             vdr::platform::ProcessWorkFolder work;
             vdr::platform::ReplacingFile output;
-            if (!work.open(fromNativePath(parent)) || !output.open(fromNativePath(parent + "out.jpg")))
+            vdr::platform::StagedOutputs page;
+            fs::create_directory(parent + "pano_temp");
+            if (!work.open(fromNativePath(parent + "pano_temp/")) ||
+                !output.open(fromNativePath(parent + "out.jpg")) || !page.open(fromNativePath(parent), L"page"))
                 ::_exit(3);
             std::ofstream(toNativePath(work.path()) + "swap.bmp") << "swap";
+            // The page's commit has begun: its list of moves is written.
+            std::ofstream(toNativePath(page.path()) + "page.html") << "new page";
+            if (!c.ignored)
+                std::ofstream(toNativePath(page.path()) + ".staging-list", std::ios::binary)
+                    << std::string("page.html\0\0", 11);
             ::raise(c.signal);
             if (!c.ignored) {
                 // The removing thread ends the process.
@@ -162,16 +185,20 @@ TEST_F(Interruption, EachSignalEndsTheProcessWithItsCodeAndNothingLeft)
                 ::_exit(4);
             }
             output.discard();
+            page.discard();
             work.close();
+            ::rmdir((parent + "pano_temp").c_str());
             ::_exit(7);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status)) << status;
         EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
-        EXPECT_TRUE(fs::is_empty(parent));
         for (const auto& entry : fs::directory_iterator(parent))
-            ADD_FAILURE() << entry.path();
+            if (entry.path().filename() != "page.html")
+                ADD_FAILURE() << entry.path();
+        EXPECT_EQ(fs::exists(parent + "page.html"), !c.ignored);
+        fs::remove(parent + "page.html");
     }
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "platform/FileSystem.h"
+#include "platform/InstallationSecret.h"
+#include "platform/MessageCode.h"
 #include "support/FolderSnapshot.h"
 
 namespace {
@@ -42,13 +44,41 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    // A folder's output list naming the files.
+    // A folder's output list naming the files, as this installation writes
+    // it: the names after the code that proves them.
     static std::string listText(std::initializer_list<const char*> names)
     {
-        std::string text = "Korvane output list 1\n";
+        std::string listed;
         for (const char* name : names)
-            text += std::string(name) + '\0';
+            listed += std::string(name) + '\0';
+        return "Korvane output list 2\n" + hex(vdr::platform::hmacSha256(vdr::platform::installationKey(),
+                                                                          std::string("Korvane output list", 20) +
+                                                                              listed)) +
+               "\n" + listed;
+    }
+    template <class Bytes>
+    static std::string hex(const Bytes& bytes)
+    {
+        static const char digits[] = "0123456789abcdef";
+        std::string text;
+        for (uint8_t b : bytes) {
+            text += digits[b >> 4];
+            text += digits[b & 15];
+        }
         return text;
+    }
+    // A tile as the export writes it: a JPEG whose comment is the program's
+    // mark with the installation's tile code (an earlier version's mark,
+    // without one, when `earlierVersion`), then `label` and its name.
+    static std::string tile(const std::string& name, const char* label, bool earlierVersion = false)
+    {
+        const std::string mark = earlierVersion ? std::string("Korvane 4.1.0 Studio Edition")
+                                                : "Korvane 4.2.6 Studio Edition (code " +
+                                                      hex(vdr::platform::tileMarkCode()) + ")";
+        std::string bytes = "\xFF\xD8\xFF\xFE";
+        bytes += char((mark.size() + 2) >> 8);
+        bytes += char((mark.size() + 2) & 0xFF);
+        return bytes + mark + "\xFF\xD9" + label + " " + name;
     }
     // The earlier export: a page and a folder holding two outputs on its
     // list and a file of the user's; a file of the user's beside them.
@@ -56,8 +86,8 @@ protected:
     {
         write(target + "page.html", "old page");
         fs::create_directories(target + "tiles");
-        write(target + "tiles/a.jpg", "old tile");
-        write(target + "tiles/b.JPG", "old tile");
+        write(target + "tiles/a.jpg", tile("a.jpg", "old"));
+        write(target + "tiles/b.JPG", tile("b.JPG", "old"));
         write(target + "tiles/notes.txt", "mine");
         write(target + "tiles/.korvane-outputs", listText({"a.jpg", "b.JPG"}));
         write(target + "notes.txt", "mine too");
@@ -67,7 +97,7 @@ protected:
     {
         write(at + "page.html", "new page");
         fs::create_directories(at + "tiles");
-        write(at + "tiles/a.jpg", "new tile");
+        write(at + "tiles/a.jpg", tile("a.jpg", "new"));
     }
 
     std::string target;
@@ -87,7 +117,7 @@ TEST_F(StagedOutputsTest, ACommitReplacesOnlyTheStagedEntriesAndKeepsTheEarlierF
     const korvane::test::FolderSnapshot expected = {
         {"notes.txt", "mine too"},      {"page.html", "new page"},
         {"tiles/", ""},                 {"tiles/.korvane-outputs", listText({"a.jpg"})},
-        {"tiles/a.jpg", "new tile"},    {"tiles/notes.txt", "mine"}};
+        {"tiles/a.jpg", tile("a.jpg", "new")},    {"tiles/notes.txt", "mine"}};
     EXPECT_EQ(korvane::test::differences(expected, after), "");
 }
 
@@ -179,7 +209,7 @@ TEST_F(StagedOutputsTest, TheNextRunFinishesOrRemovesWhatAKilledOneLeft)
         const auto after = korvane::test::snapshotOf(target);
         if (listed) {
             EXPECT_EQ(after.at("page.html"), "new page");
-            EXPECT_EQ(after.at("tiles/a.jpg"), "new tile");
+            EXPECT_EQ(after.at("tiles/a.jpg"), tile("a.jpg", "new"));
             EXPECT_EQ(after.at("tiles/notes.txt"), "mine");
             EXPECT_FALSE(after.count("tiles/b.JPG"));
             EXPECT_EQ(korvane::test::countNamed(after, ".staging-"), 0);
@@ -207,7 +237,7 @@ TEST_F(StagedOutputsTest, AMergedFolderStaysInPlaceAndLosesItsEarlierOutputsLast
                 ::_exit(2);
             const std::string at = vdr::platform::toNativePath(out.path());
             staged(at);
-            write(at + "tiles/c.jpg", "new tile");
+            write(at + "tiles/c.jpg", tile("c.jpg", "new"));
             if (!killed) {
                 ::_exit(out.commit({{L"tiles", true}, {L"page.html"}}) ? 0 : 3);
             }
@@ -225,16 +255,92 @@ TEST_F(StagedOutputsTest, AMergedFolderStaysInPlaceAndLosesItsEarlierOutputsLast
         if (killed) {
             const auto meanwhile = korvane::test::snapshotOf(target);
             EXPECT_EQ(meanwhile.at("page.html"), "old page");
-            EXPECT_EQ(meanwhile.at("tiles/a.jpg"), "old tile") << "the earlier page's outputs, all there";
-            EXPECT_EQ(meanwhile.at("tiles/b.JPG"), "old tile");
+            EXPECT_EQ(meanwhile.at("tiles/a.jpg"), tile("a.jpg", "old")) << "the earlier page's outputs, all there";
+            EXPECT_EQ(meanwhile.at("tiles/b.JPG"), tile("b.JPG", "old"));
             EXPECT_EQ(vdr::platform::reclaimStagedOutputs(wide()), 1);
         }
         const auto after = korvane::test::snapshotOf(target);
         const korvane::test::FolderSnapshot expected = {
             {"notes.txt", "mine too"},    {"page.html", "new page"},  {"tiles/", ""},
-            {"tiles/a.jpg", "new tile"}, {"tiles/c.jpg", "new tile"}, {"tiles/notes.txt", "mine"},
+            {"tiles/a.jpg", tile("a.jpg", "new")}, {"tiles/c.jpg", tile("c.jpg", "new")}, {"tiles/notes.txt", "mine"},
             {"tiles/.korvane-outputs", listText({"a.jpg", "c.jpg"})}};
         EXPECT_EQ(korvane::test::differences(expected, after), "");
+    }
+}
+
+// Only a list this installation wrote is trusted, and of its names only the
+// files that still carry the program's mark: a list someone else wrote (an
+// earlier kind, a forged code) leaves the user's photographs in the folder,
+// which are named; a photograph under a listed name stays. A folder whose
+// every file carries the mark (an earlier version's, a lost list) is taken
+// over; one more file of the user's among them, and it is not.
+TEST_F(StagedOutputsTest, OnlyTheProgramsOwnFilesOfAnOutputFolderAreReplacedOrRemoved)
+{
+    const std::string photo = "\xFF\xD8\xFF\xE0 a holiday photograph";
+    std::string forgedCode = listText({"holiday.jpg", "beach.jpg"});
+    forgedCode[sizeof("Korvane output list 2\n") - 1] ^= 1;
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files; // in the earlier tile folder
+        bool committed;
+        std::vector<std::string> unowned; // the files named
+        std::vector<std::pair<std::string, std::string>> after;
+    } cases[] = {
+        {"a list of the earlier kind naming the user's photographs",
+         {{"holiday.jpg", photo},
+          {"beach.jpg", photo},
+          {".korvane-outputs", std::string("Korvane output list 1\nholiday.jpg\0beach.jpg\0", 44)}},
+         false,
+         {"beach.jpg", "holiday.jpg"},
+         {}},
+        {"a list whose code is forged",
+         {{"holiday.jpg", photo}, {"beach.jpg", photo}, {".korvane-outputs", forgedCode}},
+         false,
+         {"beach.jpg", "holiday.jpg"},
+         {}},
+        {"the program's list naming a photograph put under a listed name",
+         {{"a.jpg", tile("a.jpg", "old")}, {"b.JPG", photo}, {".korvane-outputs", listText({"a.jpg", "b.JPG"})}},
+         true,
+         {"b.JPG"},
+         {{"a.jpg", tile("a.jpg", "new")}, {"b.JPG", photo}, {".korvane-outputs", listText({"a.jpg"})}}},
+        {"a folder of marked tiles without a list",
+         {{"a.jpg", tile("a.jpg", "old")}, {"b.JPG", tile("b.JPG", "old")}},
+         true,
+         {},
+         {{"a.jpg", tile("a.jpg", "new")}, {".korvane-outputs", listText({"a.jpg"})}}},
+        {"an earlier version's tiles under its own list",
+         {{"a.jpg", tile("a.jpg", "old", true)},
+          {"b.JPG", tile("b.JPG", "old", true)},
+          {".korvane-outputs", std::string("Korvane output list 1\na.jpg\0b.JPG\0", 32)}},
+         true,
+         {},
+         {{"a.jpg", tile("a.jpg", "new")}, {".korvane-outputs", listText({"a.jpg"})}}},
+        {"marked tiles and a photograph of the user's",
+         {{"a.jpg", tile("a.jpg", "old")}, {"holiday.jpg", photo}},
+         false,
+         {"holiday.jpg"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(target);
+        fs::create_directories(target + "tiles");
+        for (const auto& [name, bytes] : c.files)
+            write(target + "tiles/" + name, bytes);
+        std::vector<std::wstring> unowned;
+        for (const std::string& name : c.unowned)
+            unowned.push_back(wide("tiles/" + name));
+        EXPECT_EQ(vdr::platform::unownedOutputEntries(wide("tiles")), unowned);
+        StagedOutputs out;
+        ASSERT_TRUE(out.open(wide(), L"page"));
+        staged(vdr::platform::toNativePath(out.path()));
+        EXPECT_EQ(out.commit({{L"tiles", true}, {L"page.html"}}), c.committed);
+        korvane::test::FolderSnapshot expected = {{"tiles/", ""}};
+        if (c.committed)
+            expected["page.html"] = "new page";
+        for (const auto& [name, bytes] : c.committed ? c.after : c.files)
+            expected["tiles/" + name] = bytes;
+        EXPECT_EQ(korvane::test::differences(expected, korvane::test::snapshotOf(target)), "");
     }
 }
 

@@ -1,8 +1,10 @@
 // The program knows its own earlier outputs by the mark every image writer
 // puts into its format's place for the writing software, and an output a
-// project stores replaces an existing file only when the file carries it:
-// a photograph of the user's with the format's signature is refused, the
-// program's own earlier output of each format is replaced.
+// project stores replaces an existing file only when the file carries it
+// with a code of this installation's that names that project and that
+// output: a photograph of the user's with the format's signature, a
+// command-line run's output, a received or renamed file and a bitmap are
+// refused, the program's own earlier output of each format is replaced.
 
 #include "PluginDriver.h"
 
@@ -24,6 +26,7 @@
 #include "io/OutputMark.h"
 #include "io/SoftwareTexts.h"
 #include "platform/FileSystem.h"
+#include "platform/InstallationSecret.h"
 #include "support/StreamImageTestSupport.h"
 
 namespace {
@@ -109,6 +112,7 @@ TEST_F(OutputMark, EveryFormatCarriesTheMarkAndAnotherWritersFileDoesNot)
     const vdr::OutputGuard guard(std::vector<std::wstring>{}, path("trip.krv"), mine);
     const vdr::OutputGuard received(std::vector<std::wstring>{}, path("trip.krv"), another);
     const vdr::OutputGuard away(std::vector<std::wstring>{}, path("elsewhere/trip.krv"), mine);
+    using vdr::OutputRefusal;
     for (const auto& f : formats) {
         SCOPED_TRACE(f.name);
         ASSERT_GE(f.format, 0) << "the host's format list";
@@ -116,24 +120,57 @@ TEST_F(OutputMark, EveryFormatCarriesTheMarkAndAnotherWritersFileDoesNot)
         ASSERT_TRUE(save(written, f.format, mine));
         vdr::ProjectId named{};
         EXPECT_TRUE(vdr::carriesOutputMark(written, f.format, &named)) << "the program's own output";
-        // A bitmap's mark has no room for the project.
+        // A bitmap's mark has no room for the project or its code: never
+        // replaced by a stored output.
         const bool bitmap = f.format == host.bmpIndex;
         EXPECT_EQ(named, bitmap ? vdr::ProjectId{} : mine) << "the mark names the project";
-        EXPECT_EQ(guard.checkStored(written, vdr::OutputKind::image, f.format), vdr::OutputRefusal::none)
-            << "a stored output replaces the project's earlier one";
-        EXPECT_EQ(received.checkStored(written, vdr::OutputKind::image, f.format),
-                  bitmap ? vdr::OutputRefusal::none : vdr::OutputRefusal::otherProject)
-            << "another project's stored output does not (a bitmap beside the project is the project's)";
-        EXPECT_EQ(away.checkStored(written, vdr::OutputKind::image, f.format),
-                  bitmap ? vdr::OutputRefusal::otherProject : vdr::OutputRefusal::none)
-            << "the project's own output wherever it lies; one without a project only beside the project file";
-        // An earlier version's output: the mark without a project.
-        const std::wstring earlier = path((std::string("earlier-") + f.name).c_str());
-        ASSERT_TRUE(save(earlier, f.format));
-        EXPECT_TRUE(vdr::carriesOutputMark(earlier, f.format, &named));
-        EXPECT_EQ(named, vdr::ProjectId{});
-        EXPECT_EQ(guard.checkStored(earlier, vdr::OutputKind::image, f.format), vdr::OutputRefusal::none);
-        EXPECT_EQ(away.checkStored(earlier, vdr::OutputKind::image, f.format), vdr::OutputRefusal::otherProject);
+
+        const auto variant = [&](const char* prefix, const std::string& bytes) {
+            const std::wstring at = path((std::string(prefix) + f.name).c_str());
+            writeBytes(at, bytes);
+            return at;
+        };
+        // Written by a run without a project (the command line).
+        const std::wstring commandLine = path((std::string("command-line-") + f.name).c_str());
+        ASSERT_TRUE(save(commandLine, f.format));
+        // Written under another installation's secret (a received file).
+        const std::wstring otherInstallation = path((std::string("received-") + f.name).c_str());
+        vdr::platform::setInstallationKey("another user's installation");
+        const bool savedElsewhere = save(otherInstallation, f.format, mine);
+        vdr::platform::setInstallationKey({});
+        ASSERT_TRUE(savedElsewhere);
+        const std::string noProject = bytesOf(commandLine);
+        const std::string withCode = software + " (code ";
+        const struct {
+            const char* name;
+            std::wstring file;
+            const vdr::OutputGuard& guard;
+            OutputRefusal refusal; // not a bitmap's
+        } cases[] = {
+            {"the project's own output", written, guard, OutputRefusal::none},
+            {"the project's own output, the project file elsewhere", written, away, OutputRefusal::none},
+            {"another project's output", written, received, OutputRefusal::otherProject},
+            {"an output of a run without a project", commandLine, guard, OutputRefusal::noProject},
+            {"the project's output under another name", variant("renamed-", bytesOf(written)), guard,
+             OutputRefusal::unproven},
+            {"an output made under another installation's secret", otherInstallation, guard,
+             OutputRefusal::unproven},
+            {"this version's mark without its code", variant("uncoded-", replaced(noProject, withCode,
+                                                                                  software + " (cade ")),
+             guard, OutputRefusal::unproven},
+            {"an earlier version's output beside the project",
+             variant("earlier-", replaced(noProject, withCode, "Korvane 4.1.0 Studio Edition (cade ")), guard,
+             OutputRefusal::none},
+            {"an earlier version's output away from the project", path((std::string("earlier-") + f.name).c_str()),
+             away, OutputRefusal::otherProject},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string before = bytesOf(c.file);
+            EXPECT_EQ(c.guard.checkStored(c.file, vdr::OutputKind::image, f.format),
+                      bitmap ? OutputRefusal::bitmap : c.refusal);
+            EXPECT_EQ(bytesOf(c.file), before);
+        }
         // The same file by another writer: its software named otherwise.
         const std::string bytes = bytesOf(written);
         const std::string foreign = f.format == host.bmpIndex ? replaced(bytes, bmpMark, std::string(4, '\0'))

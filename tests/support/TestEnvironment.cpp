@@ -7,6 +7,7 @@
 #include "app/CoreStartup.h"
 #include "app/CoreUiCallbacks.h"
 #include "platform/FileSystem.h"
+#include "platform/InstallationSecret.h"
 #include "platform/SystemInfo.h"
 #include "threading/ThreadPool.h"
 
@@ -38,6 +39,11 @@ void restartCore()
     // binary's folder.
     const std::wstring shared = sharedTestTempFolder();
     vdr::platform::makePrivateFolder(shared);
+    // One installation for the test executables and the children they
+    // start, as one user's programs share their settings folder: what one
+    // writes, the other knows for the program's own.
+    vdr::platform::makePrivateFolder(shared + L"installation/");
+    vdr::platform::adoptInstallationFolder(shared + L"installation/");
     vdr::coreStartup(shared, std::wstring(), kPoolWorkers);
     privateTempFolder = vdr::coreWorkFolder().empty() ? shared : vdr::coreWorkFolder();
 }

@@ -54,10 +54,12 @@
 #include "io/ProjectFormat.h"
 #include "io/ProjectReader.h"
 #include "io/ProjectWriter.h"
+#include "io/SoftwareTexts.h"
 #include "io/TiledExportTestSupport.h"
 #include "panorama/InputImage.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "platform/FileSystem.h"
+#include "platform/InstallationSecret.h"
 #include "support/InstalledPluginHost.h"
 #include "support/PinholeViews.h"
 #include "support/Sanitizers.h"
@@ -398,6 +400,15 @@ protected:
         const QString settings = user.path() + QStringLiteral("/config/Vendrel/Korvane3");
         QDir().mkpath(settings);
         QDir().mkpath(user.path() + QStringLiteral("/home"));
+        // The program run here is the same user's installation as this
+        // process, which saves the projects it is handed.
+        {
+            const std::string key = vdr::platform::installationKey();
+            QFile secret(settings + QLatin1Char('/') + QLatin1String(vdr::platform::kInstallationSecretName));
+            ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+            secret.write(key.data(), qint64(key.size()));
+            secret.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
         // The settings file is UTF-16 with a byte-order mark.
         const QString ini = QStringLiteral("[Form]\r\nAutoUpdateCheck=0\r\n");
         QFile file(settings + QStringLiteral("/Korvane.INI"));
@@ -542,6 +553,18 @@ protected:
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // An image's bytes with its mark's code blanked: the code names the
+    // output's own file name, so two renders of one panorama under two
+    // names differ there alone.
+    static QByteArray withoutMarkCode(QByteArray bytes)
+    {
+        for (const char* part : {", code ", " (code "}) {
+            const int at = bytes.indexOf(part);
+            if (at > 0)
+                bytes.replace(at + 7, 32, QByteArray(32, '-'));
+        }
+        return bytes;
     }
     static void writeBytes(const QString& path, const QByteArray& bytes)
     {
@@ -1114,18 +1137,21 @@ TEST_F(CommandLineProgram, StoredRelativeOutputsResolveFromTheProjectsFolder)
     }
 }
 
-// The mark in every image names the project that rendered it: a received
-// project whose stored output names the user's earlier panorama (the
-// program's, but another project's) is refused with the reason before any
-// work, and so is a stored output at a symbolic link, even to the project's
-// own panorama; the project replaces its own output, and an output of an
-// earlier version (whose mark names no project) only beside the project
-// file.
+// The mark in every image names the project that rendered it, under a code
+// of the user's installation: a received project whose stored output names
+// the user's earlier panorama (the program's, but another project's, or a
+// command-line run's that names none) is refused with the reason before any
+// work, and so is a project whose id was copied from the user's project or
+// written into it, and a stored output at a symbolic link, even to the
+// project's own panorama; the project replaces its own output, and an
+// output of an earlier version (whose mark carries no code and names no
+// project) only beside the project file.
 TEST_F(CommandLineProgram, AStoredOutputReplacesOnlyThatProjectsOwnOutput)
 {
     const QStringList quarter{QStringLiteral("-ps"), QStringLiteral("0.25")};
     const QString mineProject = t + QStringLiteral("/mine.krv");
     const QString received = t + QStringLiteral("/received.krv");
+    const QString copied = t + QStringLiteral("/copied.krv"), forged = t + QStringLiteral("/forged.krv");
     const QString pano = t + QStringLiteral("/pano.jpg");
     const auto render = [&](const QString& project) {
         // -o last: without a value it takes the stored outputs.
@@ -1141,11 +1167,19 @@ TEST_F(CommandLineProgram, AStoredOutputReplacesOnlyThatProjectsOwnOutput)
     const ProgramAnswer own = render(mineProject);
     ASSERT_EQ(own.exitCode, 0) << own.out.toStdString() << own.err.toStdString();
     const QByteArray panoBytes = bytesOf(pano);
-    // An earlier version's output, whose mark names no project: the same
-    // panorama with the project its comment names made unreadable.
+    // An earlier version's output, whose mark names no project and carries
+    // no code: the same panorama under an earlier version's name, with the
+    // project its comment names made unreadable.
     QByteArray unnamed = panoBytes;
-    ASSERT_GT(unnamed.indexOf(" (project "), 0);
-    unnamed.replace(" (project ", " (pr0ject ");
+    const QByteArray mark = QByteArray(vdr::kSoftwareText) + " (project ";
+    ASSERT_GT(unnamed.indexOf(mark), 0);
+    unnamed.replace(mark, "Korvane 4.1.0 Studio Edition (pr0ject ");
+    // The user's own panorama of the photographs, made on the command line.
+    const QString commandLine = t + QStringLiteral("/trip.jpg");
+    const ProgramAnswer made = run(QStringList{QStringLiteral("-i"), t, QStringLiteral("-pA"), QStringLiteral("-pR"),
+                                               QStringLiteral("-o"), commandLine, QStringLiteral("-x")} +
+                                   quarter + viewNames());
+    ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
     QDir().mkpath(t + QStringLiteral("/elsewhere"));
     const QString oldHere = t + QStringLiteral("/old.jpg"), oldThere = t + QStringLiteral("/elsewhere/old.jpg");
     const QString link = t + QStringLiteral("/link.jpg");
@@ -1161,6 +1195,12 @@ TEST_F(CommandLineProgram, AStoredOutputReplacesOnlyThatProjectsOwnOutput)
     } cases[] = {
         {"a received project over the user's panorama", received, pano, pano,
          ": an output this program wrote for another project"},
+        {"a received project over the user's command-line panorama", received, commandLine, commandLine,
+         " wurde von diesem Programm ohne Projekt ausgegeben"},
+        {"a project made elsewhere with the user's project's id", copied, pano, pano,
+         ": an output this program wrote for another project"},
+        {"a project with the user's project's id written into it", forged, pano, pano,
+         ": an output this program wrote for another project"},
         {"a received project through a link", received, link, link, ": a symbolic link"},
         {"the project's own panorama through a link", mineProject, link, link, ": a symbolic link"},
         {"an earlier version's output elsewhere", mineProject, oldThere, oldThere,
@@ -1172,11 +1212,23 @@ TEST_F(CommandLineProgram, AStoredOutputReplacesOnlyThatProjectsOwnOutput)
         SCOPED_TRACE(c.name);
         writeBytes(oldHere, unnamed);
         writeBytes(oldThere, unnamed);
-        // Each project stores the case's output under its own identity.
-        alignedRing->options.projectId = c.project == received ? receivedId : mineId;
+        // Each project stores the case's output under its own identity; the
+        // copied one is saved on another installation under the user's
+        // project's id, the forged one there under its own, the user's id
+        // then written over it.
+        alignedRing->options.projectId = c.project == mineProject ? mineId : c.project == copied ? mineId : receivedId;
+        if (c.project != mineProject)
+            vdr::platform::setInstallationKey("the sender's installation");
         storeRing(c.project, c.stored);
+        vdr::platform::setInstallationKey({});
         if (HasFatalFailure())
             return;
+        if (c.project == forged) {
+            QFile file(forged);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.seek(16 + vdr::kProjectIdOffset));
+            file.write(reinterpret_cast<const char*>(mineId.data()), qint64(mineId.size()));
+        }
         // An output to be replaced is cut short first: whole again once
         // rendered anew.
         if (c.refused.isEmpty())
@@ -1185,7 +1237,8 @@ TEST_F(CommandLineProgram, AStoredOutputReplacesOnlyThatProjectsOwnOutput)
         const ProgramAnswer r = render(c.project);
         if (c.refused.isEmpty()) {
             EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
-            EXPECT_TRUE(bytesOf(c.stored) == panoBytes) << "the project's panorama, whole";
+            EXPECT_TRUE(withoutMarkCode(bytesOf(c.stored)) == withoutMarkCode(panoBytes))
+                << "the project's panorama, whole";
             continue;
         }
         EXPECT_EQ(r.exitCode, 1) << r.out.toStdString() << r.err.toStdString();
@@ -1241,7 +1294,8 @@ TEST_F(CommandLineProgram, AnExportTouchesOnlyItsOwnFiles)
         const ProgramAnswer r =
             run(QStringList{project, QStringLiteral("-pR"), QStringLiteral("-x")} + quarter + output);
         EXPECT_EQ(r.exitCode, 1) << r.out.toStdString() << r.err.toStdString();
-        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error saving panorama!\n") + entry +
+        // A folder under the tile folder's name is named by its files.
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error saving panorama!\n") + file +
                                      QStringLiteral(": exists and is no file of an earlier export")))
             << r.out.toStdString();
         expectNoWork(r, true);
@@ -1281,6 +1335,46 @@ TEST_F(CommandLineProgram, AnExportTouchesOnlyItsOwnFiles)
     }
 }
 
+// A list in a tile folder is trusted only when this installation wrote it:
+// one received with a site folder unpacked over the user's (of the earlier
+// kind, or with a code of its own) leaves the user's photographs in the
+// folder, which are named before any work.
+TEST_F(CommandLineProgram, AForgedOutputListLeavesTheUsersPhotographs)
+{
+    const QStringList quarter{QStringLiteral("-ps"), QStringLiteral("0.25")};
+    const QByteArray photo("\xFF\xD8\xFF\xE0 the user's holiday photograph");
+    const QByteArray names("holiday.jpg\0beach.jpg\0", 23);
+    const struct {
+        const char* name;
+        QByteArray list;
+    } cases[] = {
+        {"a list of the earlier kind", QByteArray("Korvane output list 1\n") + names},
+        {"a list with a code of its own", QByteArray("Korvane output list 2\n") + QByteArray(64, 'a') + "\n" + names},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString site = t + QStringLiteral("/site");
+        QDir(site).removeRecursively();
+        QDir().mkpath(site + QStringLiteral("/app_tiles"));
+        writeBytes(site + QStringLiteral("/app_tiles/holiday.jpg"), photo);
+        writeBytes(site + QStringLiteral("/app_tiles/beach.jpg"), photo);
+        writeBytes(site + QStringLiteral("/app_tiles/.korvane-outputs"), c.list);
+        const ProgramAnswer r = run(QStringList{QStringLiteral("-i"), t, QStringLiteral("-pA"),
+                                                QStringLiteral("-pR"), QStringLiteral("-x"), QStringLiteral("-oi"),
+                                                site + QStringLiteral("/app.html")} +
+                                    quarter + viewNames());
+        EXPECT_EQ(r.exitCode, 1) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(site + QStringLiteral("/app_tiles/beach.jpg, ") + site +
+                                   QStringLiteral("/app_tiles/holiday.jpg: exists and is no file of an earlier export")))
+            << r.out.toStdString();
+        expectNoWork(r);
+        EXPECT_EQ(bytesOf(site + QStringLiteral("/app_tiles/holiday.jpg")), photo);
+        EXPECT_EQ(bytesOf(site + QStringLiteral("/app_tiles/beach.jpg")), photo);
+        EXPECT_EQ(bytesOf(site + QStringLiteral("/app_tiles/.korvane-outputs")), c.list);
+        EXPECT_FALSE(QFile::exists(site + QStringLiteral("/app.html")));
+    }
+}
+
 // A folder of the user's named as the page's tile folder is refused by name
 // whatever its photographs are called, a page named on the command line or
 // stored in a received project; the export's own tile folder keeps a list
@@ -1313,7 +1407,12 @@ TEST_F(CommandLineProgram, AnExportRemovesAndReplacesOnlyTheFilesItWrote)
         const ProgramAnswer r =
             run(QStringList{project, QStringLiteral("-pR"), QStringLiteral("-x")} + quarter + output);
         EXPECT_EQ(r.exitCode, 1) << r.out.toStdString() << r.err.toStdString();
-        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error saving panorama!\n") + tiles +
+        // The folder's files are named, none of them the program's.
+        QStringList named = photos;
+        named.sort();
+        for (QString& name : named)
+            name = tiles + QLatin1Char('/') + name;
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error saving panorama!\n") + named.join(QStringLiteral(", ")) +
                                      QStringLiteral(": exists and is no file of an earlier export")))
             << r.out.toStdString();
         expectNoWork(r, true);
@@ -1750,7 +1849,8 @@ TEST_F(CommandLineProgram, AnUnrelatedImageAnywhereLeavesThePanoramaAsTheViewsMa
         EXPECT_TRUE(r.err.contains(QStringLiteral("not connected: ") + folder + QLatin1Char('/') + c.file +
                                    QLatin1Char('\n')))
             << r.err.toStdString();
-        EXPECT_TRUE(bytesOf(folder + QLatin1Char('/') + output) == alone) << "the panorama of the views alone";
+        EXPECT_TRUE(withoutMarkCode(bytesOf(folder + QLatin1Char('/') + output)) == withoutMarkCode(alone))
+            << "the panorama of the views alone";
     }
 }
 
@@ -1972,7 +2072,8 @@ TEST_F(CommandLineProgram, AnInterruptedRunLeavesNoFileBehind)
         EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                   QStringList{QStringLiteral("p.jpg")});
         EXPECT_EQ(bytesOf(out + QStringLiteral("/p.jpg")), QByteArray("earlier output"));
-        // The temp folder keeps its own two folders, and nothing in them.
+        // The temp folder keeps its own folder, and nothing in it: the
+        // emptied folder of the work folders goes too.
         QStringList left;
         for (QDirIterator it(temp, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                              QDirIterator::Subdirectories);
@@ -1980,7 +2081,7 @@ TEST_F(CommandLineProgram, AnInterruptedRunLeavesNoFileBehind)
             left << it.next().mid(temp.size());
         left.sort();
         const QString base = QStringLiteral("/korvane-%1").arg(::getuid());
-        EXPECT_EQ(left, (QStringList{base, base + QStringLiteral("/pano_temp")}));
+        EXPECT_EQ(left, QStringList{base});
     }
 }
 

@@ -362,7 +362,9 @@ TEST_F(ExportWhole, AFileOfTheUsersUnderOneOfTheExportsNamesIsNeverReplaced)
         const auto before = snapshotOf(folder_);
         const Export e = exportPage(folder_, "page.html", 640, 400, 0, c.withLogo ? logo : "");
         EXPECT_EQ(e.result, 3);
-        EXPECT_EQ(e.failure, entry);
+        // A folder of the user's under the tile folder's name: its files are
+        // named.
+        EXPECT_EQ(e.failure, c.folder ? entry + "/photo.jpg" : entry);
         EXPECT_EQ(differences(before, snapshotOf(folder_)), "") << "nothing written";
     }
     // The same files as an earlier export left them, and a logo copy of the

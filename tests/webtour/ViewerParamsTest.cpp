@@ -19,6 +19,7 @@
 
 #include "image/BaseImage.h"
 #include "io/HotspotEntry.h"
+#include "platform/InstallationSecret.h"
 #include "support/FolderSnapshot.h"
 #include "ui/Prompt.h"
 #include "WebtourTestFiles.h"
@@ -116,7 +117,17 @@ int32_t recordTiles(void* image, int32_t imageKind, const std::wstring& folder, 
     call.projectFlag = projectFlag;
     const std::string tiles = vdr::platform::toNativePath(folder + name + nodeId) + "_tiles";
     ::mkdir(tiles.c_str(), 0700);
-    writeBytes(tiles + "/" + toUtf8(nodeId) + "_thumb.jpg", std::string(2048, 't'));
+    // A JPEG head with the program's mark, as every tile carries it.
+    std::string code;
+    for (uint8_t b : vdr::platform::tileMarkCode()) {
+        code += "0123456789abcdef"[b >> 4];
+        code += "0123456789abcdef"[b & 15];
+    }
+    const std::string mark = "Korvane 4.2.6 Studio Edition (code " + code + ")";
+    std::string thumb = std::string("\xFF\xD8\xFF\xFE", 4) + char((mark.size() + 2) >> 8) +
+                        char((mark.size() + 2) & 0xFF) + mark;
+    thumb.resize(2048, 't');
+    writeBytes(tiles + "/" + toUtf8(nodeId) + "_thumb.jpg", thumb);
     panorama.insert("image", tileDescription());
     return call.result;
 }

@@ -15,12 +15,18 @@
 #include "app/CoreStartup.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/FileSystem.h"
+#include "platform/InstallationSecret.h"
 #include "platform/SystemInfo.h"
 
 namespace {
 
 int writeSamples(const std::wstring& folder, const std::wstring& photoPath)
 {
+    // The views stand for a camera's photographs: their marks are keyed by a
+    // fixed text rather than by this user's installation, so that the same
+    // photograph gives the same bytes on every run and every machine, and no
+    // stored output of any project's ever takes one for its own.
+    vdr::platform::setInstallationKey("Korvane sample set");
     korvane::samples::CylinderPhoto photo;
     if (!photo.load(photoPath)) {
         std::fprintf(stderr,

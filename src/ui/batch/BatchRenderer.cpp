@@ -126,6 +126,9 @@ tRenderError BatchRenderer::saveOutputs(ProjectDocument& document, int width, in
     PanoramaBase* panorama = document.panorama.get();
     if (!panorama)
         return tRenderError::noValidPanorama;
+    // A document not saved yet takes its identity with its first output, so
+    // that its first save owns what the window wrote before.
+    adoptOutputs(*panorama);
     auto report = [&](tRenderState state) {
         if (renderState)
             renderState(state);

@@ -628,6 +628,8 @@ void RectilinearDialog::on_saveButton_clicked()
     };
     ImagePluginHost* host = imagePluginHost();
     const OutputGuard guard(pano, projectDocument->state.hasProjectFile ? pano.name : std::wstring());
+    // Owned by the project once it is saved.
+    adoptOutputs(pano);
     for (const Output& out : writes) {
         if (out.path.empty())
             continue;

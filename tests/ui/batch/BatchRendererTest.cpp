@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -250,11 +252,11 @@ std::wstring BatchRendering::folder;
 std::vector<std::wstring> BatchRendering::views;
 std::unique_ptr<korvane::test::InstalledPluginHost> BatchRendering::host;
 
-// The head of a JPEG as the program writes it: a comment naming the
-// writing software ahead of the pixels.
-std::string ownJpegHead()
+// The head of a JPEG as an earlier version of the program wrote it: a
+// comment naming the writing software ahead of the pixels, without a code.
+std::string earlierJpegHead()
 {
-    const std::string text = vdr::kSoftwareText;
+    const std::string text = "Korvane 4.1.0 Studio Edition";
     std::string head = "\xFF\xD8\xFF\xFE";
     head += char((text.size() + 2) >> 8);
     head += char((text.size() + 2) & 0xFF);
@@ -533,7 +535,7 @@ TEST_F(BatchRendering, StoredOutputsReplaceOnlyEarlierOutputsOfTheirKind)
         {"an image of another format", file(L"other.jpg", "\x89PNG\r\n\x1A\n...."), {}, false},
         {"a page over a text file", {}, file(L"notes.html", "<p>my page</p>\n"), false},
         {"a JPEG of another program's", file(L"camera.jpg", "\xFF\xD8\xFF\xE0 a photograph"), {}, false},
-        {"an earlier image", file(L"earlier.jpg", ownJpegHead() + " an older panorama"), {}, true},
+        {"an earlier image", file(L"earlier.jpg", earlierJpegHead() + " an older panorama"), {}, true},
         {"a page beside a file of the user's under the export's names", {},
          besideUsersFile(folder + L"beside.html", folder + L"beside.js"), false},
         {"a page beside a folder of the user's photographs under its tile folder's name", {},
@@ -620,8 +622,8 @@ TEST_F(BatchRendering, AReceivedProjectsOutputsInTheWindowReplaceOnlyThePrograms
 TEST_F(BatchRendering, AReceivedProjectInTheWindowReplacesOnlyItsOwnProjectsOutput)
 {
     const vdr::ProjectId other = vdr::newProjectId();
-    const auto marked = [](const vdr::ProjectId& project) {
-        const std::string text = vdr::outputSoftwareText(project);
+    const auto marked = [](const vdr::ProjectId& project, const std::wstring& path) {
+        const std::string text = vdr::outputSoftwareText(project, path);
         std::string head = "\xFF\xD8\xFF\xFE";
         head += char((text.size() + 2) >> 8);
         head += char((text.size() + 2) & 0xFF);
@@ -643,8 +645,8 @@ TEST_F(BatchRendering, AReceivedProjectInTheWindowReplacesOnlyItsOwnProjectsOutp
         const std::wstring project = saveViewsProject(L"received.krv", {true, false, c.stored});
         auto doc = loaded(project);
         doc->panorama->name = project;
-        std::ofstream(vdr::platform::toNativePath(pano), std::ios::binary) << marked(other);
-        std::ofstream(vdr::platform::toNativePath(own), std::ios::binary) << marked(doc->options.projectId);
+        std::ofstream(vdr::platform::toNativePath(pano), std::ios::binary) << marked(other, pano);
+        std::ofstream(vdr::platform::toNativePath(own), std::ios::binary) << marked(doc->options.projectId, own);
         std::error_code ignored;
         fs::remove(vdr::platform::toNativePath(link), ignored);
         fs::create_symlink(vdr::platform::toNativePath(own), vdr::platform::toNativePath(link));
@@ -665,6 +667,63 @@ TEST_F(BatchRendering, AReceivedProjectInTheWindowReplacesOnlyItsOwnProjectsOutp
         EXPECT_NE(boxes[0].find(c.stored + vdr::platform::fromNativePath(c.reason)), std::wstring::npos)
             << vdr::platform::toNativePath(boxes[0]);
         EXPECT_TRUE(states.empty()) << "nothing rendered";
+    }
+}
+
+// The images a window renders before its document is first saved are that
+// project's own once it is saved: its batch render replaces them, in TIFF
+// and JPEG alike. A bitmap's mark has no room for the project: it is left,
+// and named.
+TEST_F(BatchRendering, TheWindowsImagesBeforeTheFirstSaveAreTheProjects)
+{
+    const vdr::ImagePluginHost& host = *vdr::imagePluginHost();
+    const struct {
+        const char* name;
+        const wchar_t* file;
+        int32_t format;
+        bool replaced;
+    } cases[] = {
+        {"a TIFF image", L"before-save.tif", host.tiffIndex, true},
+        {"a JPEG image", L"before-save.jpg", host.jpegIndex, true},
+        {"a bitmap", L"before-save.bmp", host.bmpIndex, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring image = folder + L"imgs/" + c.file;
+        fs::create_directories(vdr::platform::toNativePath(folder + L"imgs"));
+        fs::create_directories(vdr::platform::toNativePath(folder + L"projects"));
+        std::error_code ignored;
+        fs::remove(vdr::platform::toNativePath(image), ignored);
+        // A new document, rendered in the window to a path the user chose.
+        auto doc = viewsDocument(11);
+        ASSERT_TRUE(vdr::isNoProjectId(doc->options.projectId));
+        doc->outputSettings.imagePath = image;
+        doc->outputSettings.ldrFormat = c.format;
+        std::vector<int> states;
+        boxes.clear();
+        ASSERT_EQ(save(*doc, states, false), tRenderError::noError);
+        ASSERT_TRUE(boxes.empty());
+        // Then saved for the first time, elsewhere.
+        const std::wstring project = folder + L"projects/p.krv";
+        ASSERT_TRUE(vdr::saveProject(project, doc.get()));
+        // Dated long ago: a render anew dates it now.
+        const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+        fs::last_write_time(vdr::platform::toNativePath(image), longAgo);
+        const std::string before = fileBytes(image);
+        boxes.clear();
+        const Run run = render(project);
+        if (c.replaced) {
+            EXPECT_EQ(run.result, tRenderError::noError);
+            EXPECT_GT(fs::last_write_time(vdr::platform::toNativePath(image)), longAgo) << "rendered anew";
+            for (const std::wstring& box : boxes)
+                EXPECT_EQ(box.find(L"überschreibt"), std::wstring::npos) << vdr::platform::toNativePath(box);
+            continue;
+        }
+        EXPECT_EQ(run.result, tRenderError::saveError);
+        EXPECT_EQ(fileBytes(image), before);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(image + L" ist ein Bitmap"), std::wstring::npos)
+            << vdr::platform::toNativePath(boxes[0]);
     }
 }
 
