@@ -531,7 +531,7 @@ Options de ligne de commande de Korvane :
     <message>
         <source>-ps &lt;Zahl&gt;    Berechnungsmaßstab [0.1;1.0] (Standard = 1.0)
 </source>
-        <translation>-ps &lt;nombre&gt;  Échelle de calcul [0.1;1.0] (par défaut = 1.0)
+        <translation>-ps &lt;nombre&gt;  Échelle de calcul [0,1;1,0] (par défaut = 1,0)
 </translation>
     </message>
     <message>
