@@ -772,6 +772,10 @@ file(s): one project file or a list of input images; with a project, -x, -o, -oi
         <source>eine Zahl von %1 bis %2</source>
         <translation>a number from %1 to %2</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>CropDialog</name>

@@ -772,6 +772,10 @@ fichier(s) : un fichier de projet ou une liste d&apos;images sources ; pour un p
         <source>eine Zahl von %1 bis %2</source>
         <translation>un nombre de %1 à %2</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
 </context>
 <context>
     <name>CropDialog</name>

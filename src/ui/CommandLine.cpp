@@ -77,6 +77,21 @@ std::wstring said(const char* source)
     return QCoreApplication::translate("CommandLine", source).toStdWString();
 }
 
+// A path and what is wrong with it, as the user's language sets them
+// apart ("a.jpg: ...", "a.jpg : ...").
+std::wstring pathSays(const std::wstring& path, const std::wstring& what)
+{
+    return QCoreApplication::translate("CommandLine", "%1: %2")
+        .arg(QString::fromStdWString(path), QString::fromStdWString(what))
+        .toStdWString();
+}
+
+// The system's reason for an error number, as it words it.
+std::wstring systemReason(int error)
+{
+    return QString::fromStdString(platform::errorText(error)).toStdWString();
+}
+
 // The usage text, one write per line. The line naming the program is
 // formatted with the program's path as it was called.
 constexpr const char* kUsageProgramLine =
@@ -223,7 +238,7 @@ ParameterFile readParameterFile(const QString& path, QStringList& words, int* er
 
 void reportParameterFailure(const QString& path, const wchar_t* reason)
 {
-    reportRunError(Headline::readParameters, path.toStdWString() + L": " + reason);
+    reportRunError(Headline::readParameters, pathSays(path.toStdWString(), reason));
 }
 
 // The outputs, checked before any work: a path that cannot be written
@@ -239,7 +254,7 @@ bool outputsWritable(std::initializer_list<const std::wstring*> paths)
         if (error == 0)
             error = platform::ReplacingFile::probe(*path);
         if (error != 0) {
-            reportSaveFailure(*path + L": " + QString::fromStdString(platform::errorText(error)).toStdWString());
+            reportSaveFailure(pathSays(*path, systemReason(error)));
             return false;
         }
     }
@@ -331,9 +346,9 @@ std::wstring writeFailureText(const std::wstring& path, const std::wstring* why 
 {
     const std::wstring temp = swapFailureText();
     if (!temp.empty())
-        return path + L": " +
-               said(QT_TRANSLATE_NOOP("CommandLine", "nicht geschrieben, der temporäre Ordner versagte")) + L"\n" +
-               temp;
+        return pathSays(path,
+                        said(QT_TRANSLATE_NOOP("CommandLine", "nicht geschrieben, der temporäre Ordner versagte"))) +
+               L"\n" + temp;
     const ImagePluginHost* host = imagePluginHost();
     const std::wstring reason = why ? *why : host ? host->lastWriteFailureText() : std::wstring();
     return reason.empty() ? path : reason;
@@ -365,16 +380,16 @@ std::wstring notAnImageFile(const std::wstring& image)
     default:
         // Neither there nor missing: the system's reason (a folder on the
         // way that may not be read, say).
-        return image + L": " + QString::fromStdString(platform::errorText(error.value())).toStdWString();
+        return pathSays(image, systemReason(error.value()));
     }
-    std::wstring text = image + L": " + said(what);
+    std::wstring text = said(what);
     if (status.type() != fs::file_type::not_found && fs::is_symlink(fs::symlink_status(native, error)))
         text += L" (" +
                 QCoreApplication::translate("CommandLine", "eine symbolische Verknüpfung auf %1")
                     .arg(QString::fromStdWString(fs::read_symlink(native, error).wstring()))
                     .toStdWString() +
                 L")";
-    return text;
+    return pathSays(image, text);
 }
 
 // What stands at the -i folder's path when that is no folder, in the
@@ -389,11 +404,11 @@ std::wstring notAFolder(const std::wstring& folder)
     if (status.type() == fs::file_type::directory)
         return {};
     if (status.type() == fs::file_type::not_found)
-        return folder + L": " +
-               said(QT_TRANSLATE_NOOP("CommandLine", "der mit -i angegebene Ordner existiert nicht"));
+        return pathSays(folder,
+                        said(QT_TRANSLATE_NOOP("CommandLine", "der mit -i angegebene Ordner existiert nicht")));
     if (status.type() == fs::file_type::none || status.type() == fs::file_type::unknown)
-        return folder + L": " + QString::fromStdString(platform::errorText(error.value())).toStdWString();
-    return folder + L": " + said(QT_TRANSLATE_NOOP("CommandLine", "mit -i angegeben, aber kein Ordner"));
+        return pathSays(folder, systemReason(error.value()));
+    return pathSays(folder, said(QT_TRANSLATE_NOOP("CommandLine", "mit -i angegeben, aber kein Ordner")));
 }
 
 // A load failure in the command line's words: which file and what about it
@@ -419,7 +434,7 @@ std::wstring loadFailureText(const std::wstring& message, const std::vector<std:
         for (const auto& kind : kKinds) {
             const std::wstring head = PanoramaBase::loadErrorText(file, kind.kind, {});
             if (!head.empty() && message.compare(0, head.size(), head) == 0)
-                return file + L": " + said(kind.words) + message.substr(head.size());
+                return pathSays(file, said(kind.words)) + message.substr(head.size());
         }
     return message;
 }

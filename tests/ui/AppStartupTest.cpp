@@ -227,7 +227,8 @@ TEST_F(CommandLineModes, AWindowRunShowsTheErrorsItPrintsInTheWindow)
     const Case cases[] = {
         {"a parameter file that is not there", {QStringLiteral("-P"), missing}, notRead + QLatin1Char('\n'),
          notReadShown},
-        {"a folder given as an image", {folder}, QStringLiteral("Error loading images\n") + notAnImage + QLatin1Char('\n'),
+        {"a folder given as an image", {folder},
+         QStringLiteral("Error loading images\n") + notAnImage + QLatin1Char('\n'),
          QCoreApplication::translate("CommandLine", "Fehler beim Laden der Bilder") + QLatin1Char('\n') + notAnImage},
         {"a value out of its range", {QStringLiteral("-pq"), QStringLiteral("7"), folder}, QString(), badQuality},
         {"the parameter file with -x", {QStringLiteral("-P"), missing, QStringLiteral("-x")},
