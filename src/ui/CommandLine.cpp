@@ -392,6 +392,16 @@ std::wstring notAnImageFile(const std::wstring& image)
     return pathSays(image, text);
 }
 
+// Whether the path leads to a pipe, a device or a socket.
+bool isSpecialFile(const std::wstring& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_type type = fs::status(platform::toNativePath(path), error).type();
+    return type == fs::file_type::fifo || type == fs::file_type::character || type == fs::file_type::block ||
+           type == fs::file_type::socket;
+}
+
 // What stands at the -i folder's path when that is no folder, in the
 // command line's words; empty for a folder (or none given).
 std::wstring notAFolder(const std::wstring& folder)
@@ -978,6 +988,26 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
     main.startPending = false;
 
     bool loaded = false;
+    // A pipe or a device is never read as an image: reading one would wait
+    // for a writer or never end. With the window open it is named and left
+    // out, and the others load.
+    if (!line.quit) {
+        std::wstring named;
+        const auto special = [&named](const std::wstring& image) {
+            if (!isSpecialFile(image))
+                return false;
+            named += (named.empty() ? L"" : L"\n") + notAnImageFile(image);
+            return true;
+        };
+        const size_t given = line.images.size();
+        line.images.erase(std::remove_if(line.images.begin(), line.images.end(), special), line.images.end());
+        if (!named.empty()) {
+            reportLoadFailure(named);
+            failed = true;
+        }
+        if (given != 0 && line.images.empty())
+            return line.quit;
+    }
     if (line.images.empty()) {
         if (line.options.align || line.options.render || !line.options.imageOutputPath.empty())
             reportLoadFailure(said(QT_TRANSLATE_NOOP("CommandLine", "kein Bild angegeben")));

@@ -16,6 +16,8 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "GuiTestSupport.h"
 #include "app/AppSettings.h"
 #include "app/AppStartup.h"
@@ -213,6 +215,11 @@ TEST_F(CommandLineModes, AWindowRunShowsTheErrorsItPrintsInTheWindow)
         QCoreApplication::translate("CommandLine", "Fehler beim Lesen der Parameter") + QLatin1Char('\n') + reason;
     const QString notAnImage =
         folder + QStringLiteral(": ") + QCoreApplication::translate("CommandLine", "ein Ordner, kein Bild");
+    // A pipe would be waited on for ever if read: it is named and not read.
+    const QString pipe = scratch.filePath(QStringLiteral("pipe.jpg"));
+    ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    const QString aPipe = pipe + QStringLiteral(": ") +
+                          QCoreApplication::translate("CommandLine", "eine benannte Pipe (FIFO), keine Bilddatei");
     const QString badQuality =
         QCoreApplication::translate("CommandLine", "%1 %2: außerhalb des Bereichs, erwartet wird %3")
             .arg(QStringLiteral("-pq"))
@@ -230,6 +237,9 @@ TEST_F(CommandLineModes, AWindowRunShowsTheErrorsItPrintsInTheWindow)
         {"a folder given as an image", {folder},
          QStringLiteral("Error loading images\n") + notAnImage + QLatin1Char('\n'),
          QCoreApplication::translate("CommandLine", "Fehler beim Laden der Bilder") + QLatin1Char('\n') + notAnImage},
+        {"a named pipe given as an image", {pipe},
+         QStringLiteral("Error loading images\n") + aPipe + QLatin1Char('\n'),
+         QCoreApplication::translate("CommandLine", "Fehler beim Laden der Bilder") + QLatin1Char('\n') + aPipe},
         {"a value out of its range", {QStringLiteral("-pq"), QStringLiteral("7"), folder}, QString(), badQuality},
         {"the parameter file with -x", {QStringLiteral("-P"), missing, QStringLiteral("-x")},
          notRead + QLatin1Char('\n'), QString()},
