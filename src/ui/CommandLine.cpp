@@ -534,6 +534,9 @@ bool interactiveUnattended = false;
 // The last error an unattended run reported over the progress window (the
 // load's "cannot load" box names the file).
 std::wstring lastErrorText;
+// The text of the last message (not a question) an unattended run
+// answered on the console: a project that does not open says why in one.
+std::wstring lastPromptText;
 int interactiveAnswer = 0;
 bool interactiveCalled = false;
 
@@ -791,6 +794,7 @@ bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& proj
         failed = true;
         return line.quit;
     }
+    lastPromptText.clear();
     main.loadProject(projectFile, false, false);
 
     MDIChildWin* window = main.currentDocumentWindow();
@@ -799,7 +803,12 @@ bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& proj
     const bool opened = document && document->state.hasProjectFile && document->panorama &&
                         !document->panorama->images.empty();
     if (!opened) {
-        reportRunError(Headline::loadProject, projectFile);
+        // The project's loading said why in its box, answered on the
+        // console: the reason goes with the file's name.
+        QStringList reason = QString::fromStdWString(lastPromptText).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        reason.removeAll(QString::fromStdWString(projectFile));
+        const QString why = reason.join(QLatin1Char('\n')).trimmed();
+        reportRunError(Headline::loadProject, why.isEmpty() ? projectFile : pathSays(projectFile, why.toStdWString()));
         failed = true;
         return line.quit;
     }
@@ -1509,6 +1518,9 @@ void toErrorStream(const QString& text)
 PromptAnswer answerFromConsole(const PromptRequest& request)
 {
     QString text = request.title.isEmpty() ? request.text : request.title + QStringLiteral(": ") + request.text;
+    // A message (no question) is what a failed step says about itself.
+    if (!(request.buttons & (QMessageBox::Yes | QMessageBox::No)))
+        lastPromptText = request.text.toStdWString();
     toErrorStream(text + QLatin1Char('\n'));
     PromptAnswer answer;
     if (request.buttons & QMessageBox::No)

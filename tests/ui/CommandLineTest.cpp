@@ -1792,6 +1792,11 @@ TEST_F(CommandLineProgram, EveryRefusalGivesItsReasonInTheUsersLanguage)
         QString translated; // the headline in the user's language
     };
     const QString loading = QStringLiteral("Error loading images");
+    // A project that starts as one and is none after its header.
+    const QString damaged = t + QStringLiteral("/damaged.krv");
+    writeBytes(damaged, QByteArray("KRVF\x20\0\0\0\0\0\0\0\0\0\0\0garbage", 23));
+    const QStringList renderDamaged{damaged, QStringLiteral("-pR"), QStringLiteral("-o"),
+                                    t + QStringLiteral("/out.jpg"), QStringLiteral("-x")};
     const Case cases[] = {
         {"a pipe", stitch + QStringList{pipe}, english, loading,
          pipe + QStringLiteral(": a named pipe (FIFO), not an image file"), {}},
@@ -1829,6 +1834,11 @@ TEST_F(CommandLineProgram, EveryRefusalGivesItsReasonInTheUsersLanguage)
          french, QStringLiteral("Error saving panorama!"),
          noFolder + QStringLiteral("/out.jpg : "),
          QStringLiteral("Erreur lors de l'enregistrement du panorama\u00a0!")},
+        {"a damaged project", renderDamaged, english, QStringLiteral("Error loading project"),
+         damaged + QStringLiteral(": Faulty panorama project!"), {}},
+        {"a damaged project, in French", renderDamaged, french, QStringLiteral("Error loading project"),
+         damaged + QStringLiteral(" : Projet de panorama défectueux\u00a0!"),
+         QStringLiteral("Erreur lors du chargement du projet")},
         {"nothing to render, in French",
          {QStringLiteral("-x"), QStringLiteral("-pR"), QStringLiteral("-o"), t + QStringLiteral("/out.jpg"),
           t + QStringLiteral("/view0.jpg"), t + QStringLiteral("/view1.jpg")},
