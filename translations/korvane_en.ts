@@ -6541,6 +6541,10 @@ Search for the images in another folder?</translation>
         <source>korvane: Das Fenster braucht eine Anzeige, und DISPLAY=%1 lässt sich nicht öffnen; ein Lauf mit -x braucht keine</source>
         <translation>korvane: the window needs a display, and DISPLAY=%1 cannot be opened; a run with -x needs none</translation>
     </message>
+    <message>
+        <source>korvane: Das Fenster braucht eine Anzeige, und keine ließ sich öffnen; ein Lauf mit -x braucht keine</source>
+        <translation>korvane: the window needs a display, and none could be opened; a run with -x needs none</translation>
+    </message>
 </context>
 <context>
     <name>ToolPresets</name>

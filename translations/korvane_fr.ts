@@ -6541,6 +6541,10 @@ Chercher les images dans un autre dossier&#xa0;?</translation>
         <source>korvane: Das Fenster braucht eine Anzeige, und DISPLAY=%1 lässt sich nicht öffnen; ein Lauf mit -x braucht keine</source>
         <translation>korvane : la fenêtre a besoin d&apos;un affichage, et DISPLAY=%1 ne peut pas être ouvert ; une exécution avec -x n&apos;en a pas besoin</translation>
     </message>
+    <message>
+        <source>korvane: Das Fenster braucht eine Anzeige, und keine ließ sich öffnen; ein Lauf mit -x braucht keine</source>
+        <translation>korvane : la fenêtre a besoin d&apos;un affichage, et aucun n&apos;a pu être ouvert ; une exécution avec -x n&apos;en a pas besoin</translation>
+    </message>
 </context>
 <context>
     <name>ToolPresets</name>

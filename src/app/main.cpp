@@ -101,16 +101,25 @@ int sayNoDisplay(int argc, char** argv, Screen screen)
 }
 
 // A display that opened for the probe but not for the toolkit (gone in
-// between, or refused by its Wayland server) ends Qt's start in a fatal
-// message: said in one line, as a missing display is, and ended with 1.
-// No translation is loaded yet at that point.
+// between, refused by its Wayland server, a platform that is not there)
+// ends Qt's start in a fatal message: said in one line in the user's
+// language, as a missing display is, and ended with 1. The application
+// object is there by then (its platform is what failed), enough to read
+// the language.
 QtMessageHandler qtHandler = nullptr;
 
 void platformStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtFatalMsg) {
-        vdr::platform::writeToErrorStream("korvane: the window needs a display, and none could be opened; a run "
-                                          "with -x needs none\n");
+        QString line = QStringLiteral("korvane: the window needs a display, and none could be opened; a run with -x "
+                                      "needs none");
+        if (QCoreApplication::instance()) {
+            vdr::appConsoleLanguage();
+            line = QCoreApplication::translate("Startup", "korvane: Das Fenster braucht eine Anzeige, und keine "
+                                                          "ließ sich öffnen; ein Lauf mit -x braucht keine");
+        }
+        const QByteArray utf8 = (line + QLatin1Char('\n')).toUtf8();
+        vdr::platform::writeToErrorStream(std::string_view(utf8.constData(), size_t(utf8.size())));
         std::_Exit(1);
     }
     if (qtHandler)

@@ -747,6 +747,12 @@ TEST_F(CommandLineProgram, AWindowRunWithoutADisplaySaysSoInOneLine)
          {{QStringLiteral("DISPLAY"), lost}, {QStringLiteral("LC_ALL"), french}},
          "korvane : la fenêtre a besoin d'un affichage, et DISPLAY=:9999 ne peut pas être ouvert ; une exécution "
          "avec -x n'en a pas besoin\n"},
+        // A platform that fails in the toolkit's own start.
+        {"a platform that is not there, in French",
+         {QStringLiteral("-P"), missing},
+         {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nosuch")}, {QStringLiteral("LC_ALL"), french}},
+         "korvane : la fenêtre a besoin d'un affichage, et aucun n'a pu être ouvert ; une exécution avec -x n'en a "
+         "pas besoin\n"},
         {"-x without a display", {QStringLiteral("-P"), missing, QStringLiteral("-x")},
          {{QStringLiteral("LC_ALL"), english}}, nullptr},
         {"-x with a display that cannot be opened", {QStringLiteral("-P"), missing, QStringLiteral("-x")},
@@ -763,7 +769,9 @@ TEST_F(CommandLineProgram, AWindowRunWithoutADisplaySaysSoInOneLine)
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
         if (c.line) {
             EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
-            EXPECT_EQ(r.err, QString::fromUtf8(c.line));
+            // The toolkit may first say why its platform did not start.
+            EXPECT_TRUE(r.err.endsWith(QString::fromUtf8(c.line))) << r.err.toStdString();
+            EXPECT_EQ(r.err.count(QStringLiteral("korvane")), 1) << r.err.toStdString();
         } else {
             EXPECT_EQ(r.out, notRead);
             EXPECT_FALSE(r.err.contains(QStringLiteral("display"))) << r.err.toStdString();
