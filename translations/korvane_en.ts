@@ -597,10 +597,6 @@ file(s): one project file or a list of input images; with a project, -x, -o, -oi
         <translation>the path of the parameter file</translation>
     </message>
     <message>
-        <source>eine Brennweite in Millimetern von 8 bis 1200</source>
-        <translation>a focal length in millimetres from 8 to 1200</translation>
-    </message>
-    <message>
         <source>0 (normal), 1 (Vollformat-Fisheye) oder 2 (Zirkular-Fisheye)</source>
         <translation>0 (regular), 1 (fullframe fisheye) or 2 (circular fisheye)</translation>
     </message>
@@ -611,10 +607,6 @@ file(s): one project file or a list of input images; with a project, -x, -o, -oi
     <message>
         <source>einer der Codes Lin, CNo, CSh, CSm, La3, La4, La8, Non (Groß- und Kleinschreibung zählt)</source>
         <translation>one of the codes Lin, CNo, CSh, CSm, La3, La4, La8, Non (upper and lower case count)</translation>
-    </message>
-    <message>
-        <source>eine Zahl von 0.1 bis 1.0</source>
-        <translation>a number from 0.1 to 1.0</translation>
     </message>
     <message>
         <source>%1: der Wert fehlt, erwartet wird %2</source>
@@ -639,6 +631,150 @@ file(s): one project file or a list of input images; with a project, -x, -o, -oi
     <message>
         <source>Die Befehlszeile meldet:</source>
         <translation>The command line reports:</translation>
+    </message>
+    <message>
+        <source>%1: als %2 geschrieben, %3</source>
+        <translation>%1: written as %2, %3</translation>
+    </message>
+    <message>
+        <source>nicht geschrieben, der temporäre Ordner versagte</source>
+        <translation>not written, the temp folder failed</translation>
+    </message>
+    <message>
+        <source>ein Ordner, kein Bild</source>
+        <translation>a folder, not an image</translation>
+    </message>
+    <message>
+        <source>eine benannte Pipe (FIFO), keine Bilddatei</source>
+        <translation>a named pipe (FIFO), not an image file</translation>
+    </message>
+    <message>
+        <source>ein Gerät, keine Bilddatei</source>
+        <translation>a device, not an image file</translation>
+    </message>
+    <message>
+        <source>ein Socket, keine Bilddatei</source>
+        <translation>a socket, not an image file</translation>
+    </message>
+    <message>
+        <source>eine symbolische Verknüpfung, deren Ziel fehlt</source>
+        <translation>a symbolic link whose target is missing</translation>
+    </message>
+    <message>
+        <source>keine solche Datei</source>
+        <translation>no such file</translation>
+    </message>
+    <message>
+        <source>eine symbolische Verknüpfung auf %1</source>
+        <translation>a symbolic link to %1</translation>
+    </message>
+    <message>
+        <source>der mit -i angegebene Ordner existiert nicht</source>
+        <translation>the folder given with -i does not exist</translation>
+    </message>
+    <message>
+        <source>mit -i angegeben, aber kein Ordner</source>
+        <translation>given with -i, but not a folder</translation>
+    </message>
+    <message>
+        <source>kein Bild eines bekannten Formats</source>
+        <translation>not an image of a known format</translation>
+    </message>
+    <message>
+        <source>ließ sich nicht laden</source>
+        <translation>could not be loaded</translation>
+    </message>
+    <message>
+        <source>nicht verbunden: %1</source>
+        <translation>not connected: %1</translation>
+    </message>
+    <message>
+        <source>weniger als zwei Bilder hängen miteinander zusammen</source>
+        <translation>fewer than two images connect to each other</translation>
+    </message>
+    <message>
+        <source>die interaktive Seite ließ sich nicht vorbereiten</source>
+        <translation>the interactive page could not be prepared</translation>
+    </message>
+    <message>
+        <source>nichts wurde berechnet (-pR, und -pA für ein nicht ausgerichtetes Projekt)</source>
+        <translation>nothing was rendered (-pR, and -pA for a project not aligned)</translation>
+    </message>
+    <message>
+        <source>das Projekt nennt keine Ausgabe</source>
+        <translation>the project names no output</translation>
+    </message>
+    <message>
+        <source>dem Bildformat des Projekts</source>
+        <translation>the project&apos;s image format</translation>
+    </message>
+    <message>
+        <source>nichts wurde berechnet, der temporäre Ordner versagte</source>
+        <translation>nothing was rendered, the temp folder failed</translation>
+    </message>
+    <message>
+        <source>die Datei enthält mehr als 16 MB</source>
+        <translation>the file holds more than 16 MB</translation>
+    </message>
+    <message>
+        <source>Parameterdateien nennen einander mehr als 8 Stufen tief</source>
+        <translation>parameter files name each other more than 8 deep</translation>
+    </message>
+    <message>
+        <source>%1 öffnet die Bilder, ohne sie zusammenzufügen: -pA, -pR, -o und -oi wirken im Panoramamodus (-mm)</source>
+        <translation>%1 opens the images without stitching: -pA, -pR, -o and -oi work in panorama mode (-mm)</translation>
+    </message>
+    <message>
+        <source>wie -o immer schreibt</source>
+        <translation>as -o always writes</translation>
+    </message>
+    <message>
+        <source>kein Bild angegeben</source>
+        <translation>no image named</translation>
+    </message>
+    <message>
+        <source>die Bilder ließen sich nicht ausrichten</source>
+        <translation>the images could not be aligned</translation>
+    </message>
+    <message>
+        <source>nichts wurde berechnet (dazu braucht es -pA und -pR)</source>
+        <translation>nothing was rendered (needs -pA and -pR)</translation>
+    </message>
+    <message>
+        <source>Fehler beim Laden der Bilder</source>
+        <translation>Error loading images</translation>
+    </message>
+    <message>
+        <source>Fehler beim Laden des Projekts</source>
+        <translation>Error loading project</translation>
+    </message>
+    <message>
+        <source>Fehler beim Lesen der Parameter</source>
+        <translation>Error reading parameters</translation>
+    </message>
+    <message>
+        <source>Fehler beim Zusammenfügen des Panoramas</source>
+        <translation>Error stitching panorama</translation>
+    </message>
+    <message>
+        <source>Fehler beim Speichern des Panoramas!</source>
+        <translation>Error saving panorama!</translation>
+    </message>
+    <message>
+        <source>Fehler: Der temporäre Ordner lässt sich nicht nutzen</source>
+        <translation>Error: the temp folder cannot be used</translation>
+    </message>
+    <message>
+        <source>eine Brennweite in Millimetern von 8 bis 1200, oder 0 für die Exif-Brennweite</source>
+        <translation>a focal length in millimetres from 8 to 1200, or 0 for the Exif focal length</translation>
+    </message>
+    <message>
+        <source>eine Zahl von %1 bis %2</source>
+        <translation>a number from %1 to %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -6409,6 +6545,21 @@ Search for the images in another folder?</translation>
     <message>
         <source>Dpi</source>
         <translation>Dpi</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>korvane: Das Fenster braucht eine Anzeige, und keine ist gesetzt (DISPLAY); ein Lauf mit -x braucht keine</source>
+        <translation>korvane: the window needs a display, and none is set (DISPLAY); a run with -x needs none</translation>
+    </message>
+    <message>
+        <source>korvane: Das Fenster braucht eine Anzeige, und DISPLAY=%1 lässt sich nicht öffnen; ein Lauf mit -x braucht keine</source>
+        <translation>korvane: the window needs a display, and DISPLAY=%1 cannot be opened; a run with -x needs none</translation>
+    </message>
+    <message>
+        <source>korvane: Das Fenster braucht eine Anzeige, und keine ließ sich öffnen; ein Lauf mit -x braucht keine</source>
+        <translation>korvane: the window needs a display, and none could be opened; a run with -x needs none</translation>
     </message>
 </context>
 <context>

@@ -531,7 +531,7 @@ Options de ligne de commande de Korvane :
     <message>
         <source>-ps &lt;Zahl&gt;    Berechnungsmaßstab [0.1;1.0] (Standard = 1.0)
 </source>
-        <translation>-ps &lt;nombre&gt;  Échelle de calcul [0.1;1.0] (par défaut = 1.0)
+        <translation>-ps &lt;nombre&gt;  Échelle de calcul [0,1;1,0] (par défaut = 1,0)
 </translation>
     </message>
     <message>
@@ -597,10 +597,6 @@ fichier(s) : un fichier de projet ou une liste d&apos;images sources ; pour un p
         <translation>le chemin du fichier de paramètres</translation>
     </message>
     <message>
-        <source>eine Brennweite in Millimetern von 8 bis 1200</source>
-        <translation>une focale en millimètres de 8 à 1200</translation>
-    </message>
-    <message>
         <source>0 (normal), 1 (Vollformat-Fisheye) oder 2 (Zirkular-Fisheye)</source>
         <translation>0 (normal), 1 (fisheye plein format) ou 2 (fisheye circulaire)</translation>
     </message>
@@ -611,10 +607,6 @@ fichier(s) : un fichier de projet ou une liste d&apos;images sources ; pour un p
     <message>
         <source>einer der Codes Lin, CNo, CSh, CSm, La3, La4, La8, Non (Groß- und Kleinschreibung zählt)</source>
         <translation>l&apos;un des codes Lin, CNo, CSh, CSm, La3, La4, La8, Non (majuscules et minuscules comptent)</translation>
-    </message>
-    <message>
-        <source>eine Zahl von 0.1 bis 1.0</source>
-        <translation>un nombre de 0.1 à 1.0</translation>
     </message>
     <message>
         <source>%1: der Wert fehlt, erwartet wird %2</source>
@@ -639,6 +631,150 @@ fichier(s) : un fichier de projet ou une liste d&apos;images sources ; pour un p
     <message>
         <source>Die Befehlszeile meldet:</source>
         <translation>La ligne de commande signale :</translation>
+    </message>
+    <message>
+        <source>%1: als %2 geschrieben, %3</source>
+        <translation>%1 : écrit en %2, %3</translation>
+    </message>
+    <message>
+        <source>nicht geschrieben, der temporäre Ordner versagte</source>
+        <translation>non écrit, le dossier temporaire a échoué</translation>
+    </message>
+    <message>
+        <source>ein Ordner, kein Bild</source>
+        <translation>un dossier, pas une image</translation>
+    </message>
+    <message>
+        <source>eine benannte Pipe (FIFO), keine Bilddatei</source>
+        <translation>un tube nommé (FIFO), pas un fichier image</translation>
+    </message>
+    <message>
+        <source>ein Gerät, keine Bilddatei</source>
+        <translation>un périphérique, pas un fichier image</translation>
+    </message>
+    <message>
+        <source>ein Socket, keine Bilddatei</source>
+        <translation>un socket, pas un fichier image</translation>
+    </message>
+    <message>
+        <source>eine symbolische Verknüpfung, deren Ziel fehlt</source>
+        <translation>un lien symbolique dont la cible manque</translation>
+    </message>
+    <message>
+        <source>keine solche Datei</source>
+        <translation>aucun fichier de ce nom</translation>
+    </message>
+    <message>
+        <source>eine symbolische Verknüpfung auf %1</source>
+        <translation>un lien symbolique vers %1</translation>
+    </message>
+    <message>
+        <source>der mit -i angegebene Ordner existiert nicht</source>
+        <translation>le dossier indiqué avec -i n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>mit -i angegeben, aber kein Ordner</source>
+        <translation>indiqué avec -i, mais ce n&apos;est pas un dossier</translation>
+    </message>
+    <message>
+        <source>kein Bild eines bekannten Formats</source>
+        <translation>pas une image d&apos;un format connu</translation>
+    </message>
+    <message>
+        <source>ließ sich nicht laden</source>
+        <translation>n&apos;a pas pu être chargé</translation>
+    </message>
+    <message>
+        <source>nicht verbunden: %1</source>
+        <translation>non relié : %1</translation>
+    </message>
+    <message>
+        <source>weniger als zwei Bilder hängen miteinander zusammen</source>
+        <translation>moins de deux images sont reliées entre elles</translation>
+    </message>
+    <message>
+        <source>die interaktive Seite ließ sich nicht vorbereiten</source>
+        <translation>la page interactive n&apos;a pas pu être préparée</translation>
+    </message>
+    <message>
+        <source>nichts wurde berechnet (-pR, und -pA für ein nicht ausgerichtetes Projekt)</source>
+        <translation>rien n&apos;a été calculé (-pR, et -pA pour un projet non aligné)</translation>
+    </message>
+    <message>
+        <source>das Projekt nennt keine Ausgabe</source>
+        <translation>le projet ne nomme aucune sortie</translation>
+    </message>
+    <message>
+        <source>dem Bildformat des Projekts</source>
+        <translation>le format d&apos;image du projet</translation>
+    </message>
+    <message>
+        <source>nichts wurde berechnet, der temporäre Ordner versagte</source>
+        <translation>rien n&apos;a été calculé, le dossier temporaire a échoué</translation>
+    </message>
+    <message>
+        <source>die Datei enthält mehr als 16 MB</source>
+        <translation>le fichier contient plus de 16 Mo</translation>
+    </message>
+    <message>
+        <source>Parameterdateien nennen einander mehr als 8 Stufen tief</source>
+        <translation>des fichiers de paramètres se nomment l&apos;un l&apos;autre sur plus de 8 niveaux</translation>
+    </message>
+    <message>
+        <source>%1 öffnet die Bilder, ohne sie zusammenzufügen: -pA, -pR, -o und -oi wirken im Panoramamodus (-mm)</source>
+        <translation>%1 ouvre les images sans les assembler : -pA, -pR, -o et -oi agissent en mode panorama (-mm)</translation>
+    </message>
+    <message>
+        <source>wie -o immer schreibt</source>
+        <translation>comme -o écrit toujours</translation>
+    </message>
+    <message>
+        <source>kein Bild angegeben</source>
+        <translation>aucune image indiquée</translation>
+    </message>
+    <message>
+        <source>die Bilder ließen sich nicht ausrichten</source>
+        <translation>les images n&apos;ont pas pu être alignées</translation>
+    </message>
+    <message>
+        <source>nichts wurde berechnet (dazu braucht es -pA und -pR)</source>
+        <translation>rien n&apos;a été calculé (il faut -pA et -pR)</translation>
+    </message>
+    <message>
+        <source>Fehler beim Laden der Bilder</source>
+        <translation>Erreur lors du chargement des images</translation>
+    </message>
+    <message>
+        <source>Fehler beim Laden des Projekts</source>
+        <translation>Erreur lors du chargement du projet</translation>
+    </message>
+    <message>
+        <source>Fehler beim Lesen der Parameter</source>
+        <translation>Erreur lors de la lecture des paramètres</translation>
+    </message>
+    <message>
+        <source>Fehler beim Zusammenfügen des Panoramas</source>
+        <translation>Erreur lors de l&apos;assemblage du panorama</translation>
+    </message>
+    <message>
+        <source>Fehler beim Speichern des Panoramas!</source>
+        <translation>Erreur lors de l&apos;enregistrement du panorama&#xa0;!</translation>
+    </message>
+    <message>
+        <source>Fehler: Der temporäre Ordner lässt sich nicht nutzen</source>
+        <translation>Erreur : le dossier temporaire ne peut pas être utilisé</translation>
+    </message>
+    <message>
+        <source>eine Brennweite in Millimetern von 8 bis 1200, oder 0 für die Exif-Brennweite</source>
+        <translation>une focale en millimètres de 8 à 1200, ou 0 pour la focale Exif</translation>
+    </message>
+    <message>
+        <source>eine Zahl von %1 bis %2</source>
+        <translation>un nombre de %1 à %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
     </message>
 </context>
 <context>
@@ -6409,6 +6545,21 @@ Chercher les images dans un autre dossier&#xa0;?</translation>
     <message>
         <source>Dpi</source>
         <translation>Dpi</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>korvane: Das Fenster braucht eine Anzeige, und keine ist gesetzt (DISPLAY); ein Lauf mit -x braucht keine</source>
+        <translation>korvane : la fenêtre a besoin d&apos;un affichage, et aucun n&apos;est défini (DISPLAY) ; une exécution avec -x n&apos;en a pas besoin</translation>
+    </message>
+    <message>
+        <source>korvane: Das Fenster braucht eine Anzeige, und DISPLAY=%1 lässt sich nicht öffnen; ein Lauf mit -x braucht keine</source>
+        <translation>korvane : la fenêtre a besoin d&apos;un affichage, et DISPLAY=%1 ne peut pas être ouvert ; une exécution avec -x n&apos;en a pas besoin</translation>
+    </message>
+    <message>
+        <source>korvane: Das Fenster braucht eine Anzeige, und keine ließ sich öffnen; ein Lauf mit -x braucht keine</source>
+        <translation>korvane : la fenêtre a besoin d&apos;un affichage, et aucun n&apos;a pu être ouvert ; une exécution avec -x n&apos;en a pas besoin</translation>
     </message>
 </context>
 <context>

@@ -52,6 +52,14 @@ void appPrepare()
     QCoreApplication::setOrganizationName(QStringLiteral("Vendrel"));
 }
 
+void appConsoleLanguage()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Vendrel"));
+    const QString folder = QCoreApplication::applicationDirPath();
+    loadAvailableTranslations(folder, QLocale::system());
+    installTranslators(readLanguageSetting(settingsFolderLocation() + L"Korvane.INI"), folder);
+}
+
 KorvaneQT& appStartup(PanoApplication& application, int workerCount)
 {
     initGuiResources();

@@ -19,6 +19,13 @@ class PanoApplication;
 // own high-DPI scaling off and the organisation name.
 void appPrepare();
 
+// The interface language alone, for a run that shows no window and writes
+// nothing (the usage, a line saying that the window has no display): the
+// translations beside the program, in the language the settings file
+// names, read without making the settings folder. Needs the application
+// object (a core one is enough).
+void appConsoleLanguage();
+
 // Printers, translations, the program folders, the callback table, the
 // core's tables, locks, pools and camera database (workerCount workers in
 // the two shared pools), the interface language, the main window (which

@@ -35,6 +35,14 @@ std::wstring folderWithSlash(const QString& folder)
     return text.toStdWString();
 }
 
+std::wstring settingsFolderLocation()
+{
+    const QSettings store(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
+                          QCoreApplication::applicationName());
+    const QString base = QString::fromStdWString(folderWithSlash(QFileInfo(store.fileName()).absolutePath()));
+    return folderWithSlash(base + QLatin1String(kSettingsSubfolder));
+}
+
 void initProgramFolders()
 {
     initProgramFolders(QCoreApplication::applicationDirPath());
@@ -44,10 +52,7 @@ void initProgramFolders(const QString& applicationFolder)
 {
     programFolder = folderWithSlash(applicationFolder);
 
-    const QSettings store(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
-                          QCoreApplication::applicationName());
-    const QString base = QString::fromStdWString(folderWithSlash(QFileInfo(store.fileName()).absolutePath()));
-    const QString settings = base + QLatin1String(kSettingsSubfolder);
+    const QString settings = QString::fromStdWString(settingsFolderLocation());
     // A folder that cannot be made is not reported here: the settings file
     // and the user's camera list then simply cannot be read or written.
     if (!QFileInfo(settings).isDir())

@@ -20,6 +20,10 @@ void initProgramFolders();
 // The same with a given program folder (tests).
 void initProgramFolders(const QString& applicationFolder);
 
+// Where the settings folder lies, ending in "/", without making it: for a
+// run that is to write nothing.
+std::wstring settingsFolderLocation();
+
 const std::wstring& programFolderPath();
 const std::wstring& settingsFolderPath();
 const std::wstring& documentsFolderPath();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -12,6 +13,7 @@
 #include "app/PanoApplication.h"
 #include "io/ProjectDocument.h"
 #include "platform/Console.h"
+#include "platform/DisplayProbe.h"
 #include "platform/Interruption.h"
 #include "platform/LeakCheck.h"
 #include "ui/CommandLine.h"
@@ -36,47 +38,90 @@ bool unset(const char* name)
     return !value || !*value;
 }
 
-// A run that ends by itself (-x) or only prints the usage (-h or --help
-// first) needs no screen: on a machine without a display it gets the
-// offscreen platform, so a script there does not fail in the platform's
-// start.
-bool chooseHeadlessPlatform(int argc, char** argv)
+QStringList argumentsOf(int argc, char** argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const bool headless = vdr::isHelpRequest(arguments) || vdr::isUnattendedCommandLine(arguments);
-    if (headless && unset("QT_QPA_PLATFORM") && unset("DISPLAY") && unset("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    return headless;
+    return arguments;
 }
 
-// Whether the window has a display to show on: one named for X or
-// Wayland, or a platform the user chose. Without one Qt's start aborts
-// the process with lines about its platform plug-ins.
-bool displayAvailable()
+// The usage (-h or --help first) is all such a run does: it starts no
+// window and no toolkit platform, and reads the language from the
+// settings without writing them, nor any lock or work folder.
+int printUsageAlone(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    vdr::appConsoleLanguage();
+    vdr::printCommandLineUsage(QCoreApplication::arguments().value(0));
+    return 0;
+}
+
+enum class Screen { available, none, unopened };
+
+// Whether the window has a display to show on. A platform the user chose
+// says for itself; the X platform, Qt's own choice, needs a display that
+// opens: a run that ends by itself (-x) gets the offscreen platform
+// without one, whatever DISPLAY holds (unset, or a server that is gone as
+// a stale remote session leaves it). For the window Wayland is tried
+// where it is named.
+Screen chooseScreen(bool headless)
 {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (platform && *platform && std::strcmp(platform, "xcb") != 0)
-        return true; // the chosen platform says for itself
-    return !unset("DISPLAY") || (unset("QT_QPA_PLATFORM") && !unset("WAYLAND_DISPLAY"));
+        return Screen::available;
+    if (vdr::platform::xDisplayOpens(std::getenv("DISPLAY")))
+        return Screen::available;
+    if (headless) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        return Screen::available;
+    }
+    if (unset("QT_QPA_PLATFORM") && !unset("WAYLAND_DISPLAY"))
+        return Screen::available;
+    return unset("DISPLAY") ? Screen::none : Screen::unopened;
 }
 
-// A display that is named but cannot be opened ends Qt's start in a fatal
-// message: said in one line, as a missing display is, and ended with 1.
-QtMessageHandler qtHandler = nullptr;
-
-[[noreturn]] void endWithoutDisplay(const char* line)
+// A window run without a display ends with 1 and one line in the user's
+// language, before the toolkit's start would abort the process with lines
+// about its platform plug-ins.
+int sayNoDisplay(int argc, char** argv, Screen screen)
 {
-    vdr::platform::writeToErrorStream(line);
-    std::_Exit(1);
+    QCoreApplication application(argc, argv);
+    vdr::appConsoleLanguage();
+    const QString line =
+        screen == Screen::none
+            ? QCoreApplication::translate("Startup", "korvane: Das Fenster braucht eine Anzeige, und keine ist "
+                                                     "gesetzt (DISPLAY); ein Lauf mit -x braucht keine")
+            : QCoreApplication::translate("Startup", "korvane: Das Fenster braucht eine Anzeige, und DISPLAY=%1 "
+                                                     "lässt sich nicht öffnen; ein Lauf mit -x braucht keine")
+                  .arg(QString::fromLocal8Bit(std::getenv("DISPLAY")));
+    const QByteArray utf8 = (line + QLatin1Char('\n')).toUtf8();
+    vdr::platform::writeToErrorStream(std::string_view(utf8.constData(), size_t(utf8.size())));
+    return 1;
 }
+
+// A display that opened for the probe but not for the toolkit (gone in
+// between, refused by its Wayland server, a platform that is not there)
+// ends Qt's start in a fatal message: said in one line in the user's
+// language, as a missing display is, and ended with 1. The application
+// object is there by then (its platform is what failed), enough to read
+// the language.
+QtMessageHandler qtHandler = nullptr;
 
 void platformStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type == QtFatalMsg)
-        endWithoutDisplay("korvane: the window needs a display, and none could be opened; a run with -x needs none "
-                          "when DISPLAY is unset\n");
+    if (type == QtFatalMsg) {
+        QString line = QStringLiteral("korvane: the window needs a display, and none could be opened; a run with -x "
+                                      "needs none");
+        if (QCoreApplication::instance()) {
+            vdr::appConsoleLanguage();
+            line = QCoreApplication::translate("Startup", "korvane: Das Fenster braucht eine Anzeige, und keine "
+                                                          "ließ sich öffnen; ein Lauf mit -x braucht keine");
+        }
+        const QByteArray utf8 = (line + QLatin1Char('\n')).toUtf8();
+        vdr::platform::writeToErrorStream(std::string_view(utf8.constData(), size_t(utf8.size())));
+        std::_Exit(1);
+    }
     if (qtHandler)
         qtHandler(type, context, message);
 }
@@ -88,9 +133,14 @@ int main(int argc, char** argv)
     // Interrupted (Ctrl+C, a stop, a closed terminal) at any point, the
     // program removes its work files and unfinished outputs first.
     vdr::platform::endOnInterruption();
-    if (!chooseHeadlessPlatform(argc, argv) && !displayAvailable())
-        endWithoutDisplay("korvane: the window needs a display, and none is set (DISPLAY); a run with -x needs "
-                          "none\n");
+    {
+        const QStringList arguments = argumentsOf(argc, argv);
+        if (vdr::isHelpRequest(arguments))
+            return printUsageAlone(argc, argv);
+        if (const Screen screen = chooseScreen(vdr::isUnattendedCommandLine(arguments));
+            screen != Screen::available)
+            return sayNoDisplay(argc, argv, screen);
+    }
     vdr::appPrepare();
     qtHandler = qInstallMessageHandler(&platformStartMessage);
     vdr::PanoApplication application(argc, argv);

@@ -67,7 +67,30 @@ namespace {
 
 void toErrorStream(const QString& text);
 bool holdsQuit(const QStringList& arguments, int from, int depth);
-void reportRunError(const std::wstring& text);
+// What failed, as the first line of a run's error says it.
+enum class Headline { loadImages, loadProject, readParameters, stitch, save, tempFolder };
+void reportRunError(Headline headline, const std::wstring& detail);
+
+// A text of the command line's messages in the user's language.
+std::wstring said(const char* source)
+{
+    return QCoreApplication::translate("CommandLine", source).toStdWString();
+}
+
+// A path and what is wrong with it, as the user's language sets them
+// apart ("a.jpg: ...", "a.jpg : ...").
+std::wstring pathSays(const std::wstring& path, const std::wstring& what)
+{
+    return QCoreApplication::translate("CommandLine", "%1: %2")
+        .arg(QString::fromStdWString(path), QString::fromStdWString(what))
+        .toStdWString();
+}
+
+// The system's reason for an error number, as it words it.
+std::wstring systemReason(int error)
+{
+    return QString::fromStdString(platform::errorText(error)).toStdWString();
+}
 
 // The usage text, one write per line. The line naming the program is
 // formatted with the program's path as it was called.
@@ -156,7 +179,7 @@ void notePanoramaOption(const QStringList& arguments, int index)
 // The console's text, then the line naming what failed.
 void reportLoadFailure(const std::wstring& what)
 {
-    reportRunError(L"Error loading images\n" + what);
+    reportRunError(Headline::loadImages, what);
 }
 
 // A page written without the map its settings ask for says so: nothing
@@ -169,7 +192,7 @@ void noteMapLeftOut()
 
 void reportSaveFailure(const std::wstring& what)
 {
-    reportRunError(L"Error saving panorama!\n" + what);
+    reportRunError(Headline::save, what);
 }
 
 // Parameter files hold options and image paths: a longer one is none, and
@@ -215,7 +238,7 @@ ParameterFile readParameterFile(const QString& path, QStringList& words, int* er
 
 void reportParameterFailure(const QString& path, const wchar_t* reason)
 {
-    reportRunError(L"Error reading parameters\n" + path.toStdWString() + L": " + reason);
+    reportRunError(Headline::readParameters, pathSays(path.toStdWString(), reason));
 }
 
 // The outputs, checked before any work: a path that cannot be written
@@ -231,7 +254,7 @@ bool outputsWritable(std::initializer_list<const std::wstring*> paths)
         if (error == 0)
             error = platform::ReplacingFile::probe(*path);
         if (error != 0) {
-            reportSaveFailure(*path + L": " + QString::fromStdString(platform::errorText(error)).toStdWString());
+            reportSaveFailure(pathSays(*path, systemReason(error)));
             return false;
         }
     }
@@ -308,14 +331,15 @@ bool nameFitsFormat(const ImagePluginHost& host, int32_t format, const std::wstr
 
 // An image output whose name says another format than the one written is
 // written all the same, and the run says which format it holds.
-void noteWrittenFormat(const std::wstring& path, int32_t format, const wchar_t* why)
+void noteWrittenFormat(const std::wstring& path, int32_t format, const char* why)
 {
     const ImagePluginHost* host = imagePluginHost();
     if (path.empty() || !host || format < 0 || nameFitsFormat(*host, format, path))
         return;
-    toErrorStream(QString::fromStdWString(path) + QStringLiteral(": written as ") +
-                  QString::fromStdString(host->formatName(format)) + QStringLiteral(", ") +
-                  QString::fromWCharArray(why) + QLatin1Char('\n'));
+    toErrorStream(QCoreApplication::translate("CommandLine", "%1: als %2 geschrieben, %3")
+                      .arg(QString::fromStdWString(path), QString::fromStdString(host->formatName(format)),
+                           QCoreApplication::translate("CommandLine", why)) +
+                  QLatin1Char('\n'));
 }
 
 // Why writing an output failed: a failure in the temp folder first (the
@@ -326,23 +350,79 @@ std::wstring writeFailureText(const std::wstring& path, const std::wstring* why 
 {
     const std::wstring temp = swapFailureText();
     if (!temp.empty())
-        return path + L": not written, the temp folder failed\n" + temp;
+        return pathSays(path,
+                        said(QT_TRANSLATE_NOOP("CommandLine", "nicht geschrieben, der temporäre Ordner versagte"))) +
+               L"\n" + temp;
     const ImagePluginHost* host = imagePluginHost();
     const std::wstring reason = why ? *why : host ? host->lastWriteFailureText() : std::wstring();
     return reason.empty() ? path : reason;
 }
 
 // What stands at an image path that is no file, in the command line's
-// words; empty for a file.
+// words; empty for a file. A link is named with what it leads to.
 std::wstring notAnImageFile(const std::wstring& image)
 {
-    const std::filesystem::path native = platform::toNativePath(image);
+    namespace fs = std::filesystem;
+    const fs::path native = platform::toNativePath(image);
     std::error_code error;
-    if (std::filesystem::is_directory(native, error))
-        return image + L": a folder, not an image";
-    if (!std::filesystem::is_regular_file(native, error))
-        return image + L": no such file";
-    return {};
+    const fs::file_status status = fs::status(native, error);
+    const char* what = nullptr;
+    switch (status.type()) {
+    case fs::file_type::regular: return {};
+    case fs::file_type::directory: what = QT_TRANSLATE_NOOP("CommandLine", "ein Ordner, kein Bild"); break;
+    case fs::file_type::fifo:
+        what = QT_TRANSLATE_NOOP("CommandLine", "eine benannte Pipe (FIFO), keine Bilddatei");
+        break;
+    case fs::file_type::character:
+    case fs::file_type::block: what = QT_TRANSLATE_NOOP("CommandLine", "ein Gerät, keine Bilddatei"); break;
+    case fs::file_type::socket: what = QT_TRANSLATE_NOOP("CommandLine", "ein Socket, keine Bilddatei"); break;
+    case fs::file_type::not_found:
+        what = fs::is_symlink(fs::symlink_status(native, error))
+                   ? QT_TRANSLATE_NOOP("CommandLine", "eine symbolische Verknüpfung, deren Ziel fehlt")
+                   : QT_TRANSLATE_NOOP("CommandLine", "keine solche Datei");
+        break;
+    default:
+        // Neither there nor missing: the system's reason (a folder on the
+        // way that may not be read, say).
+        return pathSays(image, systemReason(error.value()));
+    }
+    std::wstring text = said(what);
+    if (status.type() != fs::file_type::not_found && fs::is_symlink(fs::symlink_status(native, error)))
+        text += L" (" +
+                QCoreApplication::translate("CommandLine", "eine symbolische Verknüpfung auf %1")
+                    .arg(QString::fromStdWString(fs::read_symlink(native, error).wstring()))
+                    .toStdWString() +
+                L")";
+    return pathSays(image, text);
+}
+
+// Whether the path leads to a pipe, a device or a socket.
+bool isSpecialFile(const std::wstring& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_type type = fs::status(platform::toNativePath(path), error).type();
+    return type == fs::file_type::fifo || type == fs::file_type::character || type == fs::file_type::block ||
+           type == fs::file_type::socket;
+}
+
+// What stands at the -i folder's path when that is no folder, in the
+// command line's words; empty for a folder (or none given).
+std::wstring notAFolder(const std::wstring& folder)
+{
+    namespace fs = std::filesystem;
+    if (folder.empty())
+        return {};
+    std::error_code error;
+    const fs::file_status status = fs::status(platform::toNativePath(folder), error);
+    if (status.type() == fs::file_type::directory)
+        return {};
+    if (status.type() == fs::file_type::not_found)
+        return pathSays(folder,
+                        said(QT_TRANSLATE_NOOP("CommandLine", "der mit -i angegebene Ordner existiert nicht")));
+    if (status.type() == fs::file_type::none || status.type() == fs::file_type::unknown)
+        return pathSays(folder, systemReason(error.value()));
+    return pathSays(folder, said(QT_TRANSLATE_NOOP("CommandLine", "mit -i angegeben, aber kein Ordner")));
 }
 
 // A load failure in the command line's words: which file and what about it
@@ -358,17 +438,17 @@ std::wstring loadFailureText(const std::wstring& message, const std::vector<std:
     }
     static const struct {
         int32_t kind;
-        const wchar_t* words;
+        const char* words;
     } kKinds[] = {
-        {kLoadErrorMissing, L"no such file"},
-        {kLoadErrorUnknownFormat, L"not an image of a known format"},
-        {kLoadErrorFailed, L"could not be loaded"},
+        {kLoadErrorMissing, QT_TRANSLATE_NOOP("CommandLine", "keine solche Datei")},
+        {kLoadErrorUnknownFormat, QT_TRANSLATE_NOOP("CommandLine", "kein Bild eines bekannten Formats")},
+        {kLoadErrorFailed, QT_TRANSLATE_NOOP("CommandLine", "ließ sich nicht laden")},
     };
     for (const std::wstring& file : files)
         for (const auto& kind : kKinds) {
             const std::wstring head = PanoramaBase::loadErrorText(file, kind.kind, {});
             if (!head.empty() && message.compare(0, head.size(), head) == 0)
-                return file + L": " + kind.words + message.substr(head.size());
+                return pathSays(file, said(kind.words)) + message.substr(head.size());
         }
     return message;
 }
@@ -379,11 +459,13 @@ std::wstring loadFailureText(const std::wstring& message, const std::vector<std:
 bool reportUnconnected(const PanoramaMultiRow& panorama)
 {
     for (const InputImage* image : unconnectedImages(panorama))
-        toErrorStream(QStringLiteral("not connected: ") + QString::fromStdWString(sourcePathOf(*image)) +
+        toErrorStream(QCoreApplication::translate("CommandLine", "nicht verbunden: %1")
+                          .arg(QString::fromStdWString(sourcePathOf(*image))) +
                       QLatin1Char('\n'));
     const bool stitched = panorama.selectedImages.size() >= 2;
     if (!stitched)
-        reportRunError(L"Error stitching panorama\nfewer than two images connect to each other");
+        reportRunError(Headline::stitch,
+                       said(QT_TRANSLATE_NOOP("CommandLine", "weniger als zwei Bilder hängen miteinander zusammen")));
     return stitched;
 }
 
@@ -400,15 +482,18 @@ bool reportBrokenAlignment(PanoramaMultiRow& panorama, bool aligned = true)
     const AlignmentFailure failure = aligned ? checkAlignment(panorama, false) : checkConsistency(panorama);
     if (failure.reason == AlignmentFailure::kNone)
         return true;
-    reportRunError(L"Error stitching panorama\n" + failure.message);
+    reportRunError(Headline::stitch, failure.message);
     return false;
 }
 
-// The C library's leading-number reads, under the C conventions whatever
-// the user's locale. "nan" reads as no number (0), as text that is none
-// does: no range test would catch it.
+// A number as the command line takes it (the user's decimal comma too),
+// else the C library's leading-number read, under the C conventions
+// whatever the user's locale. "nan" reads as no number (0), as text that
+// is none does: no range test would catch it.
 double leadingNumber(const QString& text)
 {
+    if (double value = 0.0; readCommandLineNumber(text, false, value))
+        return value;
     const QByteArray bytes = text.toUtf8();
     const platform::ScopedThreadLocale c(platform::ScopedThreadLocale::Kind::C);
     const double value = std::strtod(bytes.constData(), nullptr);
@@ -421,6 +506,16 @@ int32_t leadingInteger(const QString& text)
 {
     const long value = std::strtol(text.toUtf8().constData(), nullptr, 10);
     return int32_t(std::clamp<long>(value, INT32_MIN, INT32_MAX));
+}
+
+// Whether the argument names a project file. Only a regular file is
+// opened to look: opening a named pipe would wait for a writer, and a
+// device is no project.
+bool namesProjectFile(const QString& argument)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(platform::toNativePath(argument.toStdWString()), error) &&
+           isProjectFile(argument.toStdWString());
 }
 
 // The path as the command line means it: relative ones against the -i
@@ -443,6 +538,9 @@ bool interactiveUnattended = false;
 // The last error an unattended run reported over the progress window (the
 // load's "cannot load" box names the file).
 std::wstring lastErrorText;
+// The text of the last message (not a question) an unattended run
+// answered on the console: a project that does not open says why in one.
+std::wstring lastPromptText;
 int interactiveAnswer = 0;
 bool interactiveCalled = false;
 
@@ -482,7 +580,8 @@ void reportInteractiveFailure(const std::wstring& preparedPath)
     // The export's own reason names the file where it gave one.
     const std::wstring why = lastInteractiveExportFailure();
     reportSaveFailure(!why.empty()          ? why
-                      : preparedPath.empty() ? std::wstring(L"the interactive page could not be prepared")
+                      : preparedPath.empty() ? said(QT_TRANSLATE_NOOP("CommandLine", "die interaktive Seite ließ sich "
+                                                                                      "nicht vorbereiten"))
                                              : preparedPath);
 }
 
@@ -535,8 +634,9 @@ bool writeProjectOutputs(MDIChildWin& window, const ParsedLine& line)
         return true;
     const bool anyPath = !outputs.imagePath.empty() || !outputs.hdrImagePath.empty() || !outputs.html5Path.empty();
     if (!panorama.result || !anyPath) {
-        reportSaveFailure(anyPath ? std::wstring(L"nothing was rendered (-pR, and -pA for a project not aligned)")
-                                  : std::wstring(L"the project names no output"));
+        reportSaveFailure(anyPath ? said(QT_TRANSLATE_NOOP("CommandLine", "nichts wurde berechnet (-pR, und -pA für "
+                                                                          "ein nicht ausgerichtetes Projekt)"))
+                                  : said(QT_TRANSLATE_NOOP("CommandLine", "das Projekt nennt keine Ausgabe")));
         return false;
     }
     StreamImage* image = panorama.result.get();
@@ -630,7 +730,8 @@ bool chooseProjectOutputs(ProjectDocument& document, const std::wstring& project
     if (!pageFilesAllowed(*document.panorama, outputs.html5Path))
         return false;
     if (named)
-        noteWrittenFormat(outputs.imagePath, outputs.ldrFormat, L"the project's image format");
+        noteWrittenFormat(outputs.imagePath, outputs.ldrFormat,
+                          QT_TRANSLATE_NOOP("CommandLine", "dem Bildformat des Projekts"));
     return true;
 }
 
@@ -697,6 +798,7 @@ bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& proj
         failed = true;
         return line.quit;
     }
+    lastPromptText.clear();
     main.loadProject(projectFile, false, false);
 
     MDIChildWin* window = main.currentDocumentWindow();
@@ -705,7 +807,12 @@ bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& proj
     const bool opened = document && document->state.hasProjectFile && document->panorama &&
                         !document->panorama->images.empty();
     if (!opened) {
-        reportRunError(L"Error loading project\n" + projectFile);
+        // The project's loading said why in its box, answered on the
+        // console: the reason goes with the file's name.
+        QStringList reason = QString::fromStdWString(lastPromptText).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        reason.removeAll(QString::fromStdWString(projectFile));
+        const QString why = reason.join(QLatin1Char('\n')).trimmed();
+        reportRunError(Headline::loadProject, why.isEmpty() ? projectFile : pathSays(projectFile, why.toStdWString()));
         failed = true;
         return line.quit;
     }
@@ -737,7 +844,9 @@ bool runProjectMode(KorvaneQT& main, QStringList& arguments, const QString& proj
             if (rendered) {
                 panorama->renderedRange = panorama->panoramaRange;
             } else if (const std::wstring temp = swapFailureText(); !temp.empty()) {
-                reportSaveFailure(L"nothing was rendered, the temp folder failed\n" + temp);
+                reportSaveFailure(
+                    said(QT_TRANSLATE_NOOP("CommandLine", "nichts wurde berechnet, der temporäre Ordner versagte")) +
+                    L"\n" + temp);
                 failed = true;
                 return line.quit;
             }
@@ -797,14 +906,32 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
                 return line.quit || holdsQuit(arguments, i + 2, 0);
             }
             if (read == ParameterFile::tooLarge || ++parameterFiles > kMaxParameterFileDepth) {
-                reportParameterFailure(path, read == ParameterFile::tooLarge
-                                                 ? L"the file holds more than 16 MB"
-                                                 : L"parameter files name each other more than 8 deep");
+                reportParameterFailure(
+                    path, said(read == ParameterFile::tooLarge
+                                   ? QT_TRANSLATE_NOOP("CommandLine", "die Datei enthält mehr als 16 MB")
+                                   : QT_TRANSLATE_NOOP("CommandLine",
+                                                       "Parameterdateien nennen einander mehr als 8 Stufen tief"))
+                              .c_str());
                 failed = true;
                 return line.quit;
             }
             for (int lost = i + 2; lost < arguments.size(); ++lost)
                 noteIgnored(arguments[lost], Ignored::afterParameterFile);
+            // A file that names a project first or last, as a command line
+            // does, opens it as a project, with the options before -P: its
+            // name is no image that failed to load.
+            if (line.images.empty() && valuesAccepted && !words.isEmpty()) {
+                const bool first = namesProjectFile(words.first());
+                if (first || namesProjectFile(words.last())) {
+                    QStringList projectLine = arguments.mid(0, i);
+                    if (first)
+                        projectLine = QStringList{words.first()} + projectLine + words.mid(1);
+                    else
+                        projectLine += words;
+                    const QString project = first ? projectLine.first() : projectLine.last();
+                    return runProjectMode(main, projectLine, project, failed);
+                }
+            }
             arguments = words;
             i = -1;
         } else if (a.startsWith(QLatin1String("-o"))) {
@@ -821,6 +948,13 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
         return line.quit;
     }
     const std::wstring base = line.initialFolder.empty() ? std::wstring() : resolvedPath(line.initialFolder, {});
+    // Every relative name is taken from the -i folder: one that is not
+    // there is said first, by its name, before the outputs in it are.
+    if (const std::wstring missing = notAFolder(base); !missing.empty()) {
+        reportLoadFailure(missing);
+        failed = true;
+        return line.quit;
+    }
     for (std::wstring& image : line.images)
         image = resolvedPath(image, base);
     line.options.imageOutputPath = resolvedPath(line.options.imageOutputPath, base);
@@ -840,14 +974,18 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
     const bool wantsStitch = line.options.align || line.options.render || !line.options.imageOutputPath.empty() ||
                              !line.options.html5OutputPath.empty();
     if (line.startMode != 2 && wantsStitch) {
-        reportSaveFailure(std::wstring(line.startMode == 0 ? L"-ms" : L"-md") +
-                          L" opens the images without stitching: -pA, -pR, -o and -oi work in panorama mode (-mm)");
+        reportSaveFailure(QCoreApplication::translate("CommandLine", "%1 öffnet die Bilder, ohne sie "
+                                                                     "zusammenzufügen: -pA, -pR, -o und -oi wirken im "
+                                                                     "Panoramamodus (-mm)")
+                              .arg(QLatin1String(line.startMode == 0 ? "-ms" : "-md"))
+                              .toStdWString());
         failed = true;
         if (line.quit)
             return line.quit;
     }
     if (const ImagePluginHost* host = imagePluginHost())
-        noteWrittenFormat(line.options.imageOutputPath, host->jpegIndex, L"as -o always writes");
+        noteWrittenFormat(line.options.imageOutputPath, host->jpegIndex,
+                          QT_TRANSLATE_NOOP("CommandLine", "wie -o immer schreibt"));
     if (!line.images.empty())
         appSettings.recentFiles.importDir = directoryOfPath(line.images.front());
 
@@ -863,12 +1001,29 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
     main.startPending = false;
 
     bool loaded = false;
-    std::error_code error;
-    if (!base.empty() && !std::filesystem::is_directory(platform::toNativePath(base), error)) {
-        reportLoadFailure(base + L": the folder does not exist");
-    } else if (line.images.empty()) {
+    // A pipe or a device is never read as an image: reading one would wait
+    // for a writer or never end. With the window open it is named and left
+    // out, and the others load.
+    if (!line.quit) {
+        std::wstring named;
+        const auto special = [&named](const std::wstring& image) {
+            if (!isSpecialFile(image))
+                return false;
+            named += (named.empty() ? L"" : L"\n") + notAnImageFile(image);
+            return true;
+        };
+        const size_t given = line.images.size();
+        line.images.erase(std::remove_if(line.images.begin(), line.images.end(), special), line.images.end());
+        if (!named.empty()) {
+            reportLoadFailure(named);
+            failed = true;
+        }
+        if (given != 0 && line.images.empty())
+            return line.quit;
+    }
+    if (line.images.empty()) {
         if (line.options.align || line.options.render || !line.options.imageOutputPath.empty())
-            reportLoadFailure(L"no image named");
+            reportLoadFailure(said(QT_TRANSLATE_NOOP("CommandLine", "kein Bild angegeben")));
     } else {
         // A run that ends by itself is refused before it loads anything
         // when a named file is no file; with the window open the good
@@ -1004,8 +1159,10 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
     }
     if (wantsOutput && !written && line.startMode == 2) {
         if (!(document.state.stage >= 10 && line.options.render))
-            reportSaveFailure(line.options.align ? std::wstring(L"the images could not be aligned")
-                                                 : std::wstring(L"nothing was rendered (needs -pA and -pR)"));
+            reportSaveFailure(
+                said(line.options.align
+                         ? QT_TRANSLATE_NOOP("CommandLine", "die Bilder ließen sich nicht ausrichten")
+                         : QT_TRANSLATE_NOOP("CommandLine", "nichts wurde berechnet (dazu braucht es -pA und -pR)")));
         failed = true;
     }
     // A window that stays open shows the render as "Berechnen" leaves it.
@@ -1015,6 +1172,11 @@ bool runImageMode(KorvaneQT& main, QStringList& arguments, bool& failed)
 }
 
 } // namespace
+
+void printCommandLineUsage(const QString& program)
+{
+    printUsage(program);
+}
 
 void printToConsole(const wchar_t* format, ...)
 {
@@ -1244,11 +1406,37 @@ std::vector<std::wstring>& runErrors()
     return errors;
 }
 
-// One error of the run on the console; kept for the window's box.
-void reportRunError(const std::wstring& text)
+// The first line of each error: on standard output the same in every
+// language (the scripts that read it key on it), in the user's language
+// beside it.
+struct HeadlineText {
+    const wchar_t* console;
+    const char* source;
+};
+constexpr HeadlineText kHeadlines[] = {
+    {L"Error loading images", QT_TRANSLATE_NOOP("CommandLine", "Fehler beim Laden der Bilder")},
+    {L"Error loading project", QT_TRANSLATE_NOOP("CommandLine", "Fehler beim Laden des Projekts")},
+    {L"Error reading parameters", QT_TRANSLATE_NOOP("CommandLine", "Fehler beim Lesen der Parameter")},
+    {L"Error stitching panorama", QT_TRANSLATE_NOOP("CommandLine", "Fehler beim Zusammenfügen des Panoramas")},
+    {L"Error saving panorama!", QT_TRANSLATE_NOOP("CommandLine", "Fehler beim Speichern des Panoramas!")},
+    {L"Error: the temp folder cannot be used",
+     QT_TRANSLATE_NOOP("CommandLine", "Fehler: Der temporäre Ordner lässt sich nicht nutzen")},
+};
+
+// One error of the run: on the console (standard output) its headline as
+// it always reads, then the lines naming what failed; where the user's
+// language words the headline otherwise, the whole error in that language
+// on standard error as well, as the progress lines are; the window's box
+// shows it in the user's language.
+void reportRunError(Headline headline, const std::wstring& detail)
 {
-    printToConsole(L"%ls\n", text.c_str());
-    keepCommandLineError(text);
+    const HeadlineText& text = kHeadlines[int(headline)];
+    const std::wstring console = std::wstring(text.console) + L"\n" + detail;
+    const std::wstring translated = said(text.source) + L"\n" + detail;
+    printToConsole(L"%ls\n", console.c_str());
+    if (translated != console)
+        toErrorStream(QString::fromStdWString(translated) + QLatin1Char('\n'));
+    keepCommandLineError(translated);
 }
 
 // The box may not outgrow the screen: a long list of files is cut here.
@@ -1303,12 +1491,12 @@ bool runCommandLine(QStringList& arguments, bool* failed)
     } else if (!temp.empty()) {
         // Every render and most loads need the temp folder: nothing is
         // tried without it, and the folder is named with the reason.
-        reportRunError(L"Error: the temp folder cannot be used\n" + temp);
+        reportRunError(Headline::tempFolder, temp);
         failure = true;
         quit = holdsQuit(arguments, 0, 0);
-    } else if (isProjectFile(arguments.first().toStdWString())) {
+    } else if (namesProjectFile(arguments.first())) {
         quit = runProjectMode(*mainWindow, arguments, arguments.first(), failure);
-    } else if (isProjectFile(arguments.last().toStdWString())) {
+    } else if (namesProjectFile(arguments.last())) {
         quit = runProjectMode(*mainWindow, arguments, arguments.last(), failure);
     } else {
         quit = runImageMode(*mainWindow, arguments, failure);
@@ -1334,6 +1522,9 @@ void toErrorStream(const QString& text)
 PromptAnswer answerFromConsole(const PromptRequest& request)
 {
     QString text = request.title.isEmpty() ? request.text : request.title + QStringLiteral(": ") + request.text;
+    // A message (no question) is what a failed step says about itself.
+    if (!(request.buttons & (QMessageBox::Yes | QMessageBox::No)))
+        lastPromptText = request.text.toStdWString();
     toErrorStream(text + QLatin1Char('\n'));
     PromptAnswer answer;
     if (request.buttons & QMessageBox::No)

@@ -43,6 +43,10 @@ struct CommandLineOptions {
 // program, as UTF-8. Without one the text is dropped and nothing fails.
 void printToConsole(const wchar_t* format, ...);
 
+// Writes the usage text, line by line, in the user's language; `program`
+// is the program's path as the process was called.
+void printCommandLineUsage(const QString& program);
+
 // Keeps an error the running command line printed (on either stream) for
 // the window: a run that leaves the window open shows every one of them in
 // one box once its work is done.

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QLocale>
 
 #include "interpolation/InterpolationKernelTable.h"
 #include "platform/Console.h"
@@ -20,7 +21,8 @@ namespace {
 enum class Kind { none, imageFile, pageFile, folder, parameterFile, focal, lens, quality, interpolation, scale };
 
 // What each kind of value must be, as the messages say it. The numbers are
-// read with "." as the decimal point in every language.
+// read with "." as the decimal point in every language, and with "," too
+// where the user's locale writes that.
 const char* expectation(Kind kind)
 {
     switch (kind) {
@@ -28,7 +30,9 @@ const char* expectation(Kind kind)
     case Kind::pageFile: return QT_TRANSLATE_NOOP("CommandLine", "der Pfad der HTML5-Seite");
     case Kind::folder: return QT_TRANSLATE_NOOP("CommandLine", "der Pfad eines Ordners");
     case Kind::parameterFile: return QT_TRANSLATE_NOOP("CommandLine", "der Pfad der Parameterdatei");
-    case Kind::focal: return QT_TRANSLATE_NOOP("CommandLine", "eine Brennweite in Millimetern von 8 bis 1200");
+    case Kind::focal:
+        return QT_TRANSLATE_NOOP("CommandLine",
+                                 "eine Brennweite in Millimetern von 8 bis 1200, oder 0 für die Exif-Brennweite");
     case Kind::lens:
         return QT_TRANSLATE_NOOP("CommandLine",
                                  "0 (normal), 1 (Vollformat-Fisheye) oder 2 (Zirkular-Fisheye)");
@@ -37,7 +41,7 @@ const char* expectation(Kind kind)
     case Kind::interpolation:
         return QT_TRANSLATE_NOOP("CommandLine", "einer der Codes Lin, CNo, CSh, CSm, La3, La4, La8, Non "
                                                 "(Groß- und Kleinschreibung zählt)");
-    case Kind::scale: return QT_TRANSLATE_NOOP("CommandLine", "eine Zahl von 0.1 bis 1.0");
+    case Kind::scale: return QT_TRANSLATE_NOOP("CommandLine", "eine Zahl von %1 bis %2");
     case Kind::none: break;
     }
     return "";
@@ -75,8 +79,9 @@ bool isNumeric(Kind kind)
     return kind == Kind::focal || kind == Kind::lens || kind == Kind::quality || kind == Kind::scale;
 }
 
-// The whole text as one number (the C library's reading, in the C
-// conventions whatever the user's locale; "nan" and "inf" are read too).
+// Whether the text reads whole as a number the C library takes ("-3",
+// "-0x20", "-nan"): after a numeric option it is the option's value, to be
+// checked, not the next option.
 bool readsAsNumber(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
@@ -86,28 +91,11 @@ bool readsAsNumber(const QString& text)
     return !bytes.isEmpty() && end == bytes.constData() + bytes.size();
 }
 
-// The whole text as one finite number, as above; integers only where asked.
-bool readNumber(const QString& text, bool integer, double& value)
-{
-    const QByteArray bytes = text.toUtf8();
-    if (bytes.isEmpty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    if (integer) {
-        const long long n = std::strtoll(bytes.constData(), &end, 10);
-        value = double(n);
-    } else {
-        const platform::ScopedThreadLocale c(platform::ScopedThreadLocale::Kind::C);
-        value = std::strtod(bytes.constData(), &end);
-    }
-    return end == bytes.constData() + bytes.size() && errno != ERANGE && std::isfinite(value);
-}
-
 bool inRange(Kind kind, double value)
 {
     switch (kind) {
-    case Kind::focal: return value >= 8.0 && value <= 1200.0;
+    // 0 asks for the images' own Exif focal length, as the help says.
+    case Kind::focal: return value == 0.0 || (value >= 8.0 && value <= 1200.0);
     case Kind::lens: return value >= 0.0 && value <= 2.0;
     case Kind::quality: return value >= 0.0 && value <= 3.0;
     case Kind::scale: return value >= 0.1 && value <= 1.0;
@@ -117,7 +105,10 @@ bool inRange(Kind kind, double value)
 
 void name(const char* text, const QString& option, const QString& value, Kind kind)
 {
-    const QString expected = QCoreApplication::translate("CommandLine", expectation(kind));
+    QString expected = QCoreApplication::translate("CommandLine", expectation(kind));
+    // The range's numbers as the user's locale writes them.
+    if (kind == Kind::scale)
+        expected = expected.arg(QLocale().toString(0.1, 'f', 1), QLocale().toString(1.0, 'f', 1));
     QString line = QCoreApplication::translate("CommandLine", text).arg(option);
     line = value.isNull() ? line.arg(expected) : line.arg(value, expected);
     const QByteArray utf8 = (line + QLatin1Char('\n')).toUtf8();
@@ -126,6 +117,38 @@ void name(const char* text, const QString& option, const QString& value, Kind ki
 }
 
 } // namespace
+
+bool readCommandLineNumber(const QString& text, bool integer, double& value)
+{
+    // The decimal comma of the user's locale, beside the point every
+    // language takes; anything else (an exponent, a hexadecimal "0x20",
+    // blanks, "inf") is no number an option takes.
+    const bool comma = QLocale().decimalPoint() == QLatin1Char(',');
+    QByteArray plain;
+    int digits = 0;
+    bool point = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            plain += char(c.unicode());
+            ++digits;
+        } else if (i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+'))) {
+            plain += char(c.unicode());
+        } else if (!integer && !point && (c == QLatin1Char('.') || (comma && c == QLatin1Char(',')))) {
+            plain += '.';
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0)
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const platform::ScopedThreadLocale c(platform::ScopedThreadLocale::Kind::C);
+    value = std::strtod(plain.constData(), &end);
+    return end == plain.constData() + plain.size() && errno != ERANGE && std::isfinite(value);
+}
 
 bool commandLineValueFollows(const QStringList& arguments, int index, bool numeric)
 {
@@ -156,11 +179,11 @@ bool commandLineValueAccepted(const QStringList& arguments, int index, bool proj
     if (!isNumeric(kind))
         return true;
     double number = 0.0;
-    if (!readNumber(value, false, number)) {
+    if (!readCommandLineNumber(value, false, number)) {
         name(QT_TRANSLATE_NOOP("CommandLine", "%1 %2: keine Zahl, erwartet wird %3"), option, value, kind);
         return false;
     }
-    if ((kind == Kind::lens || kind == Kind::quality) && !readNumber(value, true, number)) {
+    if ((kind == Kind::lens || kind == Kind::quality) && !readCommandLineNumber(value, true, number)) {
         name(QT_TRANSLATE_NOOP("CommandLine", "%1 %2: keine ganze Zahl, erwartet wird %3"), option, value, kind);
         return false;
     }

@@ -11,6 +11,12 @@
 
 namespace vdr {
 
+// The whole text as a number an option takes: digits, a sign before them
+// and, unless an integer is asked for, one decimal point ("." in every
+// language, "," too where the user's locale writes its decimals so). No
+// exponent, no hexadecimal, no blanks; false for anything else.
+bool readCommandLineNumber(const QString& text, bool integer, double& value);
+
 // Whether the argument after `index` is there to be the option's value: an
 // argument that begins with "-" is the next option, unless the option asks
 // for a number and it is one ("-3").

@@ -16,6 +16,8 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "GuiTestSupport.h"
 #include "app/AppSettings.h"
 #include "app/AppStartup.h"
@@ -186,7 +188,9 @@ TEST_F(CommandLineModes, HelpOnlyAsTheFirstArgumentAndTheQuitFlagFromMinusX)
     ::testing::internal::CaptureStdout();
     EXPECT_TRUE(vdr::runCommandLine(images, &failed));
     const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "Error loading images\n/nowhere/a.jpg: no such file\n");
+    EXPECT_EQ(QString::fromStdString(out), QStringLiteral("Error loading images\n/nowhere/a.jpg: ") +
+                               QCoreApplication::translate("CommandLine", "keine solche Datei") +
+                               QLatin1Char('\n'));
     EXPECT_TRUE(failed);
     EXPECT_FALSE(window.startPending);
     EXPECT_EQ(window.documentCounter, documents + 1);
@@ -203,8 +207,19 @@ TEST_F(CommandLineModes, AWindowRunShowsTheErrorsItPrintsInTheWindow)
     const QString missing = scratch.filePath(QStringLiteral("fehlt.txt"));
     const QString folder = scratch.filePath(QStringLiteral("bilder.jpg"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QString notRead =
-        QStringLiteral("Error reading parameters\n") + missing + QStringLiteral(": No such file or directory");
+    // The console's headline reads the same in every language; the box
+    // says it in the user's.
+    const QString reason = missing + QStringLiteral(": No such file or directory");
+    const QString notRead = QStringLiteral("Error reading parameters\n") + reason;
+    const QString notReadShown =
+        QCoreApplication::translate("CommandLine", "Fehler beim Lesen der Parameter") + QLatin1Char('\n') + reason;
+    const QString notAnImage =
+        folder + QStringLiteral(": ") + QCoreApplication::translate("CommandLine", "ein Ordner, kein Bild");
+    // A pipe would be waited on for ever if read: it is named and not read.
+    const QString pipe = scratch.filePath(QStringLiteral("pipe.jpg"));
+    ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    const QString aPipe = pipe + QStringLiteral(": ") +
+                          QCoreApplication::translate("CommandLine", "eine benannte Pipe (FIFO), keine Bilddatei");
     const QString badQuality =
         QCoreApplication::translate("CommandLine", "%1 %2: außerhalb des Bereichs, erwartet wird %3")
             .arg(QStringLiteral("-pq"))
@@ -217,10 +232,14 @@ TEST_F(CommandLineModes, AWindowRunShowsTheErrorsItPrintsInTheWindow)
         QString shown;   // the box's text below its first line; none for -x
     };
     const Case cases[] = {
-        {"a parameter file that is not there", {QStringLiteral("-P"), missing}, notRead + QLatin1Char('\n'), notRead},
+        {"a parameter file that is not there", {QStringLiteral("-P"), missing}, notRead + QLatin1Char('\n'),
+         notReadShown},
         {"a folder given as an image", {folder},
-         QStringLiteral("Error loading images\n") + folder + QStringLiteral(": a folder, not an image\n"),
-         QStringLiteral("Error loading images\n") + folder + QStringLiteral(": a folder, not an image")},
+         QStringLiteral("Error loading images\n") + notAnImage + QLatin1Char('\n'),
+         QCoreApplication::translate("CommandLine", "Fehler beim Laden der Bilder") + QLatin1Char('\n') + notAnImage},
+        {"a named pipe given as an image", {pipe},
+         QStringLiteral("Error loading images\n") + aPipe + QLatin1Char('\n'),
+         QCoreApplication::translate("CommandLine", "Fehler beim Laden der Bilder") + QLatin1Char('\n') + aPipe},
         {"a value out of its range", {QStringLiteral("-pq"), QStringLiteral("7"), folder}, QString(), badQuality},
         {"the parameter file with -x", {QStringLiteral("-P"), missing, QStringLiteral("-x")},
          notRead + QLatin1Char('\n'), QString()},

@@ -124,16 +124,20 @@ TEST_P(CommandLineBombs, EndsAtOnceNamingTheFileAndItsSize)
         process.waitForFinished();
     }
     ASSERT_TRUE(finished) << "still running";
-    const QString out = QString::fromUtf8(process.readAllStandardOutput()) +
-                        QString::fromUtf8(process.readAllStandardError());
+    const QString standardOutput = QString::fromUtf8(process.readAllStandardOutput());
+    const QString standardError = QString::fromUtf8(process.readAllStandardError());
+    const QString out = standardOutput + standardError;
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << out.toStdString();
     EXPECT_EQ(process.exitCode(), 1) << out.toStdString();
     if (!korvane::test::kSanitized) {
         EXPECT_LT(seconds, 10.0);
     }
     EXPECT_TRUE(out.contains(QString::fromLatin1(hostile.name))) << out.toStdString();
-    // Said once: by the run's own report, not by the panorama's box as well.
-    EXPECT_EQ(out.count(QStringLiteral("60000 x 60000 pixels")), 1) << out.toStdString();
+    // Said once: by the run's own report, not by the panorama's box as well
+    // (standard error holds the report once more only in the user's
+    // language, where that words its headline otherwise).
+    EXPECT_EQ(standardOutput.count(QStringLiteral("60000 x 60000 pixels")), 1) << out.toStdString();
+    EXPECT_LE(standardError.count(QStringLiteral("60000 x 60000 pixels")), 1) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("1073741824"))) << out.toStdString();
     EXPECT_FALSE(QFile::exists(t + QStringLiteral("/out.jpg")));
 }

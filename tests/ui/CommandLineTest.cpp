@@ -35,6 +35,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -65,6 +66,7 @@
 #include "support/Sanitizers.h"
 #include "support/SphereJpegViews.h"
 #include "ui/CommandLine.h"
+#include "ui/CommandLineValues.h"
 #include "ui/export/WebExport.h"
 
 namespace fs = std::filesystem;
@@ -126,6 +128,52 @@ TEST(CommandLineOptions, ValuesOutsideTheirRangesFallBackAsTheTableSays)
         EXPECT_EQ(o.lensType, c.lensType);
         EXPECT_EQ(o.detectionQuality, c.quality);
         EXPECT_EQ(o.interpolation, c.interpolation);
+    }
+}
+
+// A value is checked and read as the user writes it: 0 for -pf asks for
+// the Exif focal length, as the help says; the decimal comma is taken where
+// the user's locale writes one, and nowhere else; what the C library would
+// also read (hexadecimal, exponents, blanks, "inf") is no number.
+TEST(CommandLineOptions, NumbersAreTakenAsTheUsersLocaleWritesThem)
+{
+    const QLocale before;
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    struct Case {
+        const char* option;
+        const char* value;
+        QLocale::Language language;
+        bool accepted;
+        double focalLength, renderScale;
+    };
+    const Case cases[] = {
+        {"-pf", "0", QLocale::C, true, 0.0, 1.0},
+        {"-pf", "35", QLocale::C, true, 35.0, 1.0},
+        {"-pf", "0x20", QLocale::C, false, 0.0, 1.0},
+        {"-pf", "3.5e1", QLocale::C, false, 0.0, 1.0},
+        {"-pf", "inf", QLocale::C, false, 0.0, 1.0},
+        {"-pf", " 35", QLocale::C, false, 0.0, 1.0},
+        {"-pf", "35,5", QLocale::French, true, 35.5, 1.0},
+        {"-ps", "0,5", QLocale::French, true, 0.0, 0.5},
+        {"-ps", "0.5", QLocale::French, true, 0.0, 0.5},
+        {"-ps", "0,5", QLocale::German, true, 0.0, 0.5},
+        {"-ps", "0,5", QLocale::English, false, 0.0, 1.0},
+        {"-ps", "0,5", QLocale::C, false, 0.0, 1.0},
+        {"-ps", "0,5,", QLocale::French, false, 0.0, 1.0},
+        {"-pq", "2", QLocale::French, true, 0.0, 1.0},
+        {"-pl", "1,0", QLocale::French, false, 0.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " '" + c.value + "' in " +
+                     QLocale::languageToString(c.language).toStdString());
+        QLocale::setDefault(QLocale(c.language));
+        const QStringList line = words({c.option, c.value});
+        EXPECT_EQ(vdr::commandLineValueAccepted(line, 0, false), c.accepted);
+        if (!c.accepted)
+            continue;
+        const vdr::CommandLineOptions o = parsed(line);
+        EXPECT_DOUBLE_EQ(o.focalLength, c.focalLength);
+        EXPECT_DOUBLE_EQ(o.renderScale, c.renderScale);
     }
 }
 
@@ -442,6 +490,26 @@ protected:
     void start(QProcess& process, const QStringList& arguments, bool closedOutput = false, bool noDisplay = false,
                const std::vector<std::pair<QString, QString>>& extra = {})
     {
+        process.setProcessEnvironment(environment(noDisplay, extra));
+        if (!workingFolder.isEmpty())
+            process.setWorkingDirectory(workingFolder);
+        if (closedOutput) {
+            // The output closed before the program starts.
+            process.setProgram(QStringLiteral("/bin/sh"));
+            process.setArguments(QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" >&-"), program} +
+                                 arguments);
+        } else {
+            process.setProgram(program);
+            process.setArguments(arguments);
+        }
+        process.start();
+    }
+
+    // The environment run() and start() give the program: the fresh user,
+    // then the further variables.
+    QProcessEnvironment environment(bool noDisplay = false,
+                                    const std::vector<std::pair<QString, QString>>& extra = {})
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         // The program's texts in the source language, whatever the caller's.
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
@@ -465,19 +533,7 @@ protected:
         const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
         env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + suppressions +
                                                        (lsan.isEmpty() ? QString() : QLatin1Char(':') + lsan));
-        process.setProcessEnvironment(env);
-        if (!workingFolder.isEmpty())
-            process.setWorkingDirectory(workingFolder);
-        if (closedOutput) {
-            // The output closed before the program starts.
-            process.setProgram(QStringLiteral("/bin/sh"));
-            process.setArguments(QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" >&-"), program} +
-                                 arguments);
-        } else {
-            process.setProgram(program);
-            process.setArguments(arguments);
-        }
-        process.start();
+        return env;
     }
 
     QStringList viewNames() const
@@ -684,26 +740,51 @@ TEST_F(CommandLineProgram, HelpWritesTheUsageAndEndsWithoutAnEventLoop)
 }
 
 // Without a display a run that shows the window ends at once with 1 and
-// one line that says so and names -x; a run with -x needs no display.
+// one line in the user's language that says so and names -x; a run with -x
+// needs no display, whatever DISPLAY holds: unset, or a server that does
+// not answer (a stale remote session), also where the X platform is named.
 TEST_F(CommandLineProgram, AWindowRunWithoutADisplaySaysSoInOneLine)
 {
     const QString missing = t + QStringLiteral("/fehlt.txt");
     const QString notRead = QStringLiteral("Error reading parameters\n") + missing +
                             QStringLiteral(": No such file or directory\n");
+    const QString english = QStringLiteral("en_US.UTF-8"), french = QStringLiteral("fr_FR.UTF-8");
+    const QString lost = QStringLiteral(":9999");
     const struct {
         const char* name;
         QStringList arguments;
         std::vector<std::pair<QString, QString>> extra;
         const char* line; // the one line of standard error, or none for -x
     } cases[] = {
-        {"no display", {QStringLiteral("-P"), missing}, {},
+        {"no display", {QStringLiteral("-P"), missing}, {{QStringLiteral("LC_ALL"), english}},
          "korvane: the window needs a display, and none is set (DISPLAY); a run with -x needs none\n"},
+        {"no display, in French", {QStringLiteral("-P"), missing}, {{QStringLiteral("LC_ALL"), french}},
+         "korvane : la fenêtre a besoin d'un affichage, et aucun n'est défini (DISPLAY) ; une exécution avec -x "
+         "n'en a pas besoin\n"},
         {"a display that cannot be opened",
          {QStringLiteral("-P"), missing},
-         {{QStringLiteral("DISPLAY"), QStringLiteral(":9999")}},
-         "korvane: the window needs a display, and none could be opened; a run with -x needs none when DISPLAY is "
-         "unset\n"},
-        {"-x without a display", {QStringLiteral("-P"), missing, QStringLiteral("-x")}, {}, nullptr},
+         {{QStringLiteral("DISPLAY"), lost}, {QStringLiteral("LC_ALL"), english}},
+         "korvane: the window needs a display, and DISPLAY=:9999 cannot be opened; a run with -x needs none\n"},
+        {"a display that cannot be opened, in French",
+         {QStringLiteral("-P"), missing},
+         {{QStringLiteral("DISPLAY"), lost}, {QStringLiteral("LC_ALL"), french}},
+         "korvane : la fenêtre a besoin d'un affichage, et DISPLAY=:9999 ne peut pas être ouvert ; une exécution "
+         "avec -x n'en a pas besoin\n"},
+        // A platform that fails in the toolkit's own start.
+        {"a platform that is not there, in French",
+         {QStringLiteral("-P"), missing},
+         {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nosuch")}, {QStringLiteral("LC_ALL"), french}},
+         "korvane : la fenêtre a besoin d'un affichage, et aucun n'a pu être ouvert ; une exécution avec -x n'en a "
+         "pas besoin\n"},
+        {"-x without a display", {QStringLiteral("-P"), missing, QStringLiteral("-x")},
+         {{QStringLiteral("LC_ALL"), english}}, nullptr},
+        {"-x with a display that cannot be opened", {QStringLiteral("-P"), missing, QStringLiteral("-x")},
+         {{QStringLiteral("DISPLAY"), lost}, {QStringLiteral("LC_ALL"), english}}, nullptr},
+        {"-x with the X platform named and a display that cannot be opened",
+         {QStringLiteral("-P"), missing, QStringLiteral("-x")},
+         {{QStringLiteral("DISPLAY"), lost}, {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+          {QStringLiteral("LC_ALL"), english}},
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -711,13 +792,80 @@ TEST_F(CommandLineProgram, AWindowRunWithoutADisplaySaysSoInOneLine)
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
         if (c.line) {
             EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
-            // Qt may first say why the display it was given did not open.
-            EXPECT_TRUE(r.err.endsWith(QString::fromLatin1(c.line))) << r.err.toStdString();
-            EXPECT_EQ(r.err.count(QStringLiteral("korvane:")), 1) << r.err.toStdString();
+            // The toolkit may first say why its platform did not start.
+            EXPECT_TRUE(r.err.endsWith(QString::fromUtf8(c.line))) << r.err.toStdString();
+            EXPECT_EQ(r.err.count(QStringLiteral("korvane")), 1) << r.err.toStdString();
         } else {
             EXPECT_EQ(r.out, notRead);
             EXPECT_FALSE(r.err.contains(QStringLiteral("display"))) << r.err.toStdString();
         }
+    }
+}
+
+// A stitch that ends by itself works where DISPLAY names a server that is
+// gone: it runs offscreen, as without DISPLAY.
+TEST_F(CommandLineProgram, AStitchWithMinusXWorksWhateverDisplayHolds)
+{
+    workingFolder = t;
+    const ProgramAnswer r = run(QStringList{QStringLiteral("-pA"), QStringLiteral("-pR"), QStringLiteral("-ps"),
+                                            QStringLiteral("0.5"), QStringLiteral("-o"), QStringLiteral("t.jpg"),
+                                            QStringLiteral("-x")} +
+                                    viewNames(),
+                                false, true, {{QStringLiteral("DISPLAY"), QStringLiteral(":9")}});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    expectRingPanorama(t + QStringLiteral("/t.jpg"), 0.5);
+}
+
+// The usage is all a help run does: it writes no settings, no lock and no
+// work folder, and standard error stays empty (no toolkit's lines), with a
+// display or without.
+TEST_F(CommandLineProgram, HelpWritesNothingButTheUsage)
+{
+    const QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    const QString home = empty.path() + QStringLiteral("/home"), config = empty.path() + QStringLiteral("/config"),
+                  temp = empty.path() + QStringLiteral("/tmp"), runtime = empty.path() + QStringLiteral("/run");
+    for (const QString& folder : {home, config, temp, runtime})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const auto listing = [&] {
+        QStringList names;
+        for (QDirIterator it(empty.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            names << it.next();
+        names.sort();
+        return names;
+    };
+    const QStringList before = listing();
+    const struct {
+        const char* name;
+        bool noDisplay;
+        std::vector<std::pair<QString, QString>> extra;
+    } cases[] = {
+        {"offscreen", false, {}},
+        {"no display", true, {}},
+        {"a display that cannot be opened", true, {{QStringLiteral("DISPLAY"), QStringLiteral(":9")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<QString, QString>> extra = c.extra;
+        extra.insert(extra.end(), {{QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8")},
+                                   {QStringLiteral("TMPDIR"), temp},
+                                   {QStringLiteral("XDG_RUNTIME_DIR"), runtime}});
+        // The empty folder stands for the user.
+        QProcessEnvironment env = environment(c.noDisplay, extra);
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        QProcess help;
+        help.setProcessEnvironment(env);
+        help.start(program, {QStringLiteral("--help")});
+        ASSERT_TRUE(help.waitForFinished(60000));
+        EXPECT_EQ(help.exitCode(), 0);
+        EXPECT_EQ(QString::fromUtf8(help.readAllStandardOutput()), englishUsage(program));
+        EXPECT_EQ(QString::fromUtf8(help.readAllStandardError()), QString());
+        EXPECT_EQ(listing(), before) << "written: " << listing().join(QLatin1Char(' ')).toStdString();
     }
 }
 
@@ -746,12 +894,12 @@ TEST_F(CommandLineProgram, StitchesTheViewsIntoAFullCircle)
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     expectRingPanorama(t + QStringLiteral("/out.tif"));
     EXPECT_GE(progressLines(r.err), 5) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains(QStringLiteral("not connected: ") + t + QStringLiteral("/stray.jpg\n")))
+    EXPECT_TRUE(r.err.contains(QStringLiteral("nicht verbunden: ") + t + QStringLiteral("/stray.jpg\n")))
         << r.err.toStdString();
-    EXPECT_EQ(r.err.count(QStringLiteral("not connected: ")), 1) << r.err.toStdString();
+    EXPECT_EQ(r.err.count(QStringLiteral("nicht verbunden: ")), 1) << r.err.toStdString();
     for (const char* name : {"/out.html", "/out.js", "/out_controls.js", "/korvaViewer.js", "/out_tiles/out_thumb.jpg"})
         EXPECT_TRUE(QFile::exists(t + QString::fromUtf8(name))) << name;
-    EXPECT_TRUE(r.err.contains(t + QStringLiteral("/out.tif: written as JPEG Image"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(t + QStringLiteral("/out.tif: als JPEG Image geschrieben"))) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(left));
     EXPECT_TRUE(QFile::exists(live));
 }
@@ -779,8 +927,8 @@ TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)
     };
     const Case cases[] = {
         {"missing folder", t + QStringLiteral("/none"), viewNames(), t + QStringLiteral("/none"),
-         QStringLiteral("does not exist")},
-        {"missing image", t, missing, t + QStringLiteral("/nowhere.jpg"), QStringLiteral("no such file")},
+         QStringLiteral("der mit -i angegebene Ordner existiert nicht")},
+        {"missing image", t, missing, t + QStringLiteral("/nowhere.jpg"), QStringLiteral("keine solche Datei")},
         {"text as picture", t, withText, QStringLiteral("text.jpg"), QStringLiteral("Not a JPEG file")},
         {"cut photograph", t, withCut, t + QStringLiteral("/cut.jpg"), QStringLiteral("Premature end of JPEG file")},
     };
@@ -830,9 +978,9 @@ TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)
     const struct {
         QString path, reason;
     } parameters[] = {
-        {itself, QStringLiteral("parameter files name each other more than 8 deep")},
-        {huge, QStringLiteral("the file holds more than 16 MB")},
-        {QStringLiteral("/dev/zero"), QStringLiteral("the file holds more than 16 MB")},
+        {itself, QStringLiteral("Parameterdateien nennen einander mehr als 8 Stufen tief")},
+        {huge, QStringLiteral("die Datei enthält mehr als 16 MB")},
+        {QStringLiteral("/dev/zero"), QStringLiteral("die Datei enthält mehr als 16 MB")},
         // A parameter file that is not there is named as such, not taken
         // for an image that did not load.
         {t + QStringLiteral("/missing.txt"), QStringLiteral("No such file or directory")},
@@ -858,9 +1006,9 @@ TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)
                                     viewNames());
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.out.startsWith(QStringLiteral("Error saving panorama!\n") + mode +
-                                     QStringLiteral(" opens the images without stitching")))
+                                     QStringLiteral(" öffnet die Bilder, ohne sie zusammenzufügen")))
             << r.out.toStdString();
-        EXPECT_FALSE(r.out.contains(QStringLiteral("could not be aligned"))) << r.out.toStdString();
+        EXPECT_FALSE(r.out.contains(QStringLiteral("nicht ausrichten"))) << r.out.toStdString();
         EXPECT_FALSE(r.err.contains(QStringLiteral("view0.jpg"))) << "nothing loaded: " << r.err.toStdString();
         expectNoWork(r);
         EXPECT_FALSE(QFile::exists(t + QStringLiteral("/out.jpg")));
@@ -873,9 +1021,9 @@ TEST_F(CommandLineProgram, BadInputFailsWithAMessageNamingIt)
                                      QStringLiteral("view0.jpg"), QStringLiteral("view4.jpg")});
     EXPECT_EQ(apart.exitCode, 1);
     for (const char* name : {"/view0.jpg\n", "/view4.jpg\n"})
-        EXPECT_TRUE(apart.err.contains(QStringLiteral("not connected: ") + t + QLatin1String(name)))
+        EXPECT_TRUE(apart.err.contains(QStringLiteral("nicht verbunden: ") + t + QLatin1String(name)))
             << apart.err.toStdString();
-    EXPECT_TRUE(apart.out.contains(QStringLiteral("fewer than two images connect"))) << apart.out.toStdString();
+    EXPECT_TRUE(apart.out.contains(QStringLiteral("weniger als zwei Bilder hängen"))) << apart.out.toStdString();
     EXPECT_FALSE(QFile::exists(t + QStringLiteral("/out.jpg")));
 
     const ProgramAnswer unaligned = run(QStringList{QStringLiteral("-i"), t, QStringLiteral("-pR"),
@@ -929,6 +1077,40 @@ TEST_F(CommandLineProgram, RendersAStoredProjectAndKeepsItsPhotographs)
     EXPECT_FALSE(QFile::exists(t + QStringLiteral("/y.jpg")));
 }
 
+
+// A parameter file may name the project, first or last as a command line
+// does: the project opens as one, with the options before -P, and is
+// rendered; its name is no image that did not load.
+TEST_F(CommandLineProgram, AProjectInAParameterFileOpensAsAProject)
+{
+    const QString project = t + QStringLiteral("/p.krv");
+    storeRing(project);
+    if (HasFatalFailure())
+        return;
+    const QString render = QStringLiteral("-pR -ps 0.25 -o ");
+    const struct {
+        const char* name;
+        QStringList before; // the arguments before -P
+        QString words;      // the file's
+        QString output;
+    } cases[] = {
+        {"first", {}, QLatin1Char('"') + project + QStringLiteral("\" ") + render + t + QStringLiteral("/a.jpg -x"),
+         t + QStringLiteral("/a.jpg")},
+        {"last", {}, render + t + QStringLiteral("/b.jpg -x \"") + project + QLatin1Char('"'),
+         t + QStringLiteral("/b.jpg")},
+        {"with -x before -P", {QStringLiteral("-x")}, render + t + QStringLiteral("/c.jpg ") + project,
+         t + QStringLiteral("/c.jpg")},
+    };
+    const QString file = t + QStringLiteral("/parameters.txt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(file, c.words.toUtf8());
+        const ProgramAnswer r = run(c.before + QStringList{QStringLiteral("-P"), file});
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        expectRingPanorama(c.output, 0.25);
+    }
+}
 
 // An output that is one of the photographs or the project is refused before
 // any work, however its path names the file: plainly, relative to -i,
@@ -1608,7 +1790,8 @@ TEST_F(CommandLineProgram, ReasonsAreTrue)
     const QStringList ring = QStringList{QStringLiteral("-i"), t, QStringLiteral("-pA"), QStringLiteral("-pR")};
 
     // A folder as an image, an output folder that takes no file, load
-    // errors in English.
+    // errors: the headline as scripts read it, the rest in the program's
+    // language (here the source texts).
     QDir().mkpath(t + QStringLiteral("/folder.jpg"));
     writeBytes(t + QStringLiteral("/text.jpg"), "not a picture\n");
     const struct {
@@ -1620,7 +1803,7 @@ TEST_F(CommandLineProgram, ReasonsAreTrue)
         {"a folder as an image",
          QStringList{QStringLiteral("-o"), QStringLiteral("out.jpg"), QStringLiteral("view0.jpg"),
                      QStringLiteral("folder.jpg")},
-         QStringLiteral("Error loading images\n") + t + QStringLiteral("/folder.jpg: a folder, not an image\n"), true},
+         QStringLiteral("Error loading images\n") + t + QStringLiteral("/folder.jpg: ein Ordner, kein Bild\n"), true},
         {"an output in /proc", QStringList{QStringLiteral("-o"), QStringLiteral("/proc/o.jpg")} + viewNames(),
          QStringLiteral("Error saving panorama!\n/proc/o.jpg: ") + creationFailure("/proc", "/proc/o.jpg") +
              QStringLiteral("\n"),
@@ -1629,7 +1812,7 @@ TEST_F(CommandLineProgram, ReasonsAreTrue)
          QStringList{QStringLiteral("-o"), QStringLiteral("out.jpg"), QStringLiteral("view0.jpg"),
                      QStringLiteral("text.jpg")},
          QStringLiteral("Error loading images\n") + t +
-             QStringLiteral("/text.jpg: not an image of a known format\nNot a JPEG file"),
+             QStringLiteral("/text.jpg: kein Bild eines bekannten Formats\nNot a JPEG file"),
          false},
     };
     for (const auto& c : failures) {
@@ -1686,6 +1869,111 @@ TEST_F(CommandLineProgram, ReasonsAreTrue)
         EXPECT_FALSE(QFile::exists(t + QLatin1Char('/') + QLatin1String(c.output)));
     }
     QProcess::execute(QStringLiteral("umount"), {full});
+}
+
+// What stands at a path that is no image file is named as what it is (a
+// pipe, a device, a link to one), the -i folder that is not there by its
+// name, each before any work. Standard output starts with the headline as
+// scripts read it, in every language; the error follows in the user's
+// language, and where that words the headline otherwise, standard error
+// holds the whole error in it, as it holds the progress lines.
+TEST_F(CommandLineProgram, EveryRefusalGivesItsReasonInTheUsersLanguage)
+{
+    const QString pipe = t + QStringLiteral("/pipe.jpg");
+    ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0) << std::strerror(errno);
+    const QString zero = t + QStringLiteral("/zero.jpg");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString dangling = t + QStringLiteral("/gone.jpg");
+    ASSERT_TRUE(QFile::link(t + QStringLiteral("/nowhere.jpg"), dangling));
+    const QString noFolder = QStringLiteral("/nonexist/dir");
+    const QString missingParameters = t + QStringLiteral("/fehlt.txt");
+    const QString english = QStringLiteral("en_US.UTF-8"), french = QStringLiteral("fr_FR.UTF-8");
+    const QStringList stitch{QStringLiteral("-x"), QStringLiteral("-pA"), QStringLiteral("-pR"), QStringLiteral("-o"),
+                             t + QStringLiteral("/out.jpg"), t + QStringLiteral("/view0.jpg")};
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        QString locale;
+        QString headline; // the first line of standard output
+        QString detail;   // what follows it, in the user's language
+        QString translated; // the headline in the user's language
+    };
+    const QString loading = QStringLiteral("Error loading images");
+    // A project that starts as one and is none after its header.
+    const QString damaged = t + QStringLiteral("/damaged.krv");
+    writeBytes(damaged, QByteArray("KRVF\x20\0\0\0\0\0\0\0\0\0\0\0garbage", 23));
+    const QStringList renderDamaged{damaged, QStringLiteral("-pR"), QStringLiteral("-o"),
+                                    t + QStringLiteral("/out.jpg"), QStringLiteral("-x")};
+    const Case cases[] = {
+        {"a pipe", stitch + QStringList{pipe}, english, loading,
+         pipe + QStringLiteral(": a named pipe (FIFO), not an image file"), {}},
+        {"a pipe, in French", stitch + QStringList{pipe}, french, loading,
+         pipe + QStringLiteral(" : un tube nommé (FIFO), pas un fichier image"),
+         QStringLiteral("Erreur lors du chargement des images")},
+        {"a device", stitch + QStringList{QStringLiteral("/dev/zero")}, english, loading,
+         QStringLiteral("/dev/zero: a device, not an image file"), {}},
+        {"a link to a device", stitch + QStringList{zero}, english, loading,
+         zero + QStringLiteral(": a device, not an image file (a symbolic link to /dev/zero)"), {}},
+        {"a link to a device, in French", stitch + QStringList{zero}, french, loading,
+         zero + QStringLiteral(" : un périphérique, pas un fichier image (un lien symbolique vers /dev/zero)"),
+         QStringLiteral("Erreur lors du chargement des images")},
+        {"a link to nothing", stitch + QStringList{dangling}, english, loading,
+         dangling + QStringLiteral(": a symbolic link whose target is missing"), {}},
+        {"a missing image, in French", stitch + QStringList{t + QStringLiteral("/nowhere.jpg")}, french, loading,
+         t + QStringLiteral("/nowhere.jpg : aucun fichier de ce nom"),
+         QStringLiteral("Erreur lors du chargement des images")},
+        {"a missing -i folder",
+         {QStringLiteral("-x"), QStringLiteral("-i"), noFolder, QStringLiteral("-pA"), QStringLiteral("-pR"),
+          QStringLiteral("-o"), QStringLiteral("out.jpg"), QStringLiteral("view0.jpg")},
+         english, loading, noFolder + QStringLiteral(": the folder given with -i does not exist"), {}},
+        {"a missing -i folder, in French",
+         {QStringLiteral("-x"), QStringLiteral("-i"), noFolder, QStringLiteral("-pA"), QStringLiteral("-pR"),
+          QStringLiteral("-o"), QStringLiteral("out.jpg"), QStringLiteral("view0.jpg")},
+         french, loading, noFolder + QStringLiteral(" : le dossier indiqué avec -i n'existe pas"),
+         QStringLiteral("Erreur lors du chargement des images")},
+        {"a parameter file that is not there, in French",
+         {QStringLiteral("-x"), QStringLiteral("-P"), missingParameters}, french,
+         QStringLiteral("Error reading parameters"), missingParameters + QStringLiteral(" : "),
+         QStringLiteral("Erreur lors de la lecture des paramètres")},
+        {"an output in a missing folder, in French",
+         {QStringLiteral("-x"), QStringLiteral("-pA"), QStringLiteral("-pR"), QStringLiteral("-o"),
+          noFolder + QStringLiteral("/out.jpg"), t + QStringLiteral("/view0.jpg")},
+         french, QStringLiteral("Error saving panorama!"),
+         noFolder + QStringLiteral("/out.jpg : "),
+         QStringLiteral("Erreur lors de l'enregistrement du panorama\u00a0!")},
+        {"a damaged project", renderDamaged, english, QStringLiteral("Error loading project"),
+         damaged + QStringLiteral(": Faulty panorama project!"), {}},
+        {"a damaged project, in French", renderDamaged, french, QStringLiteral("Error loading project"),
+         damaged + QStringLiteral(" : Projet de panorama défectueux\u00a0!"),
+         QStringLiteral("Erreur lors du chargement du projet")},
+        {"nothing to render, in French",
+         {QStringLiteral("-x"), QStringLiteral("-pR"), QStringLiteral("-o"), t + QStringLiteral("/out.jpg"),
+          t + QStringLiteral("/view0.jpg"), t + QStringLiteral("/view1.jpg")},
+         french, QStringLiteral("Error saving panorama!"),
+         QStringLiteral("rien n'a été calculé (il faut -pA et -pR)"),
+         QStringLiteral("Erreur lors de l'enregistrement du panorama\u00a0!")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QElapsedTimer clock;
+        clock.start();
+        const ProgramAnswer r = run(c.arguments, false, false, {{QStringLiteral("LC_ALL"), c.locale}});
+        EXPECT_LT(clock.elapsed(), 60000) << "no wait on what stands there";
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        // The system's own reasons follow its locale: a detail may end
+        // before them.
+        EXPECT_TRUE(r.out.startsWith(c.headline + QLatin1Char('\n') + c.detail)) << r.out.toStdString();
+        EXPECT_EQ(r.out.count(QLatin1Char('\n')), 2) << r.out.toStdString();
+        if (c.translated.isEmpty())
+            EXPECT_FALSE(r.err.contains(c.detail)) << "said once: " << r.err.toStdString();
+        else
+            EXPECT_TRUE(r.err.contains(c.translated + QLatin1Char('\n') + c.detail))
+                << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(t + QStringLiteral("/out.jpg")));
+        // Each run that would align is refused before it loads anything.
+        if (c.arguments.contains(QStringLiteral("-pA")))
+            expectNoWork(r);
+    }
 }
 
 // A project whose stored image path holds no file: the console names what
@@ -1846,7 +2134,7 @@ TEST_F(CommandLineProgram, AnUnrelatedImageAnywhereLeavesThePanoramaAsTheViewsMa
         images.insert(c.position, c.file);
         const QString output = QStringLiteral("with-%1-%2.jpg").arg(c.position).arg(c.file);
         const ProgramAnswer r = stitch(images, output);
-        EXPECT_TRUE(r.err.contains(QStringLiteral("not connected: ") + folder + QLatin1Char('/') + c.file +
+        EXPECT_TRUE(r.err.contains(QStringLiteral("nicht verbunden: ") + folder + QLatin1Char('/') + c.file +
                                    QLatin1Char('\n')))
             << r.err.toStdString();
         EXPECT_TRUE(withoutMarkCode(bytesOf(folder + QLatin1Char('/') + output)) == withoutMarkCode(alone))
@@ -1865,14 +2153,16 @@ TEST_F(CommandLineProgram, EveryOptionValueIsCheckedBeforeAnyWork)
     storeRing(project);
     const QString quality = QStringLiteral("0 (niedrigste), 1 (normal), 2 (hoch) oder 3 (höchste)");
     const QString scale = QStringLiteral("eine Zahl von 0.1 bis 1.0");
+    const QString focal =
+        QStringLiteral("eine Brennweite in Millimetern von 8 bis 1200, oder 0 für die Exif-Brennweite");
     const QString codes =
         QStringLiteral("einer der Codes Lin, CNo, CSh, CSm, La3, La4, La8, Non (Groß- und Kleinschreibung zählt)");
     const QString english = QStringLiteral("en_US.UTF-8"), french = QStringLiteral("fr_FR.UTF-8");
     struct Case {
         QStringList arguments;
         QString named;
-        QString locale;
-        bool project;
+        QString locale = {};
+        bool project = false;
     };
     const Case cases[] = {
         {{QStringLiteral("-pq"), QStringLiteral("-o"), QStringLiteral("out.jpg")},
@@ -1890,9 +2180,30 @@ TEST_F(CommandLineProgram, EveryOptionValueIsCheckedBeforeAnyWork)
         {{QStringLiteral("-pi"), QStringLiteral("la3")},
          QStringLiteral("-pi la3: kein bekannter Code, erwartet wird ") + codes},
         {{QStringLiteral("-pf"), QStringLiteral("5")},
-         QStringLiteral("-pf 5: außerhalb des Bereichs, erwartet wird eine Brennweite in Millimetern von 8 bis 1200")},
-        {{QStringLiteral("-pf"), QStringLiteral("35mm")},
-         QStringLiteral("-pf 35mm: keine Zahl, erwartet wird eine Brennweite in Millimetern von 8 bis 1200")},
+         QStringLiteral("-pf 5: außerhalb des Bereichs, erwartet wird ") + focal},
+        {{QStringLiteral("-pf"), QStringLiteral("35mm")}, QStringLiteral("-pf 35mm: keine Zahl, erwartet wird ") + focal},
+        // Hexadecimal and exponents are no numbers a user writes here.
+        {{QStringLiteral("-pf"), QStringLiteral("0x20")},
+         QStringLiteral("-pf 0x20: keine Zahl, erwartet wird ") + focal},
+        {{QStringLiteral("-pf"), QStringLiteral("3.5e1")},
+         QStringLiteral("-pf 3.5e1: keine Zahl, erwartet wird ") + focal},
+        {{QStringLiteral("-ps"), QStringLiteral(" 0.5")},
+         QStringLiteral("-ps  0.5: keine Zahl, erwartet wird ") + scale},
+        // Without a language that writes one, the comma is no decimal point.
+        {{QStringLiteral("-ps"), QStringLiteral("0,5")}, QStringLiteral("-ps 0,5: keine Zahl, erwartet wird ") + scale},
+        {{QStringLiteral("-pf"), QStringLiteral("0x20")},
+         QStringLiteral("-pf 0x20: not a number, expected is a focal length in millimetres from 8 to 1200, or 0 for "
+                        "the Exif focal length"),
+         english},
+        {{QStringLiteral("-pf"), QStringLiteral("0x20")},
+         QStringLiteral("-pf 0x20 : ce n'est pas un nombre, attendu : une focale en millimètres de 8 à 1200, ou 0 "
+                        "pour la focale Exif"),
+         french},
+        // The range in the language's own decimals.
+        {{QStringLiteral("-ps"), QStringLiteral("2")},
+         QStringLiteral("-ps 2 : hors de la plage, attendu : un nombre de 0,1 à 1,0"), french},
+        {{QStringLiteral("-ps"), QStringLiteral("1,5")},
+         QStringLiteral("-ps 1,5 : hors de la plage, attendu : un nombre de 0,1 à 1,0"), french},
         {{QStringLiteral("-pl"), QStringLiteral("1.5")},
          QStringLiteral("-pl 1.5: keine ganze Zahl, erwartet wird 0 (normal), 1 (Vollformat-Fisheye) oder 2 "
                         "(Zirkular-Fisheye)")},
