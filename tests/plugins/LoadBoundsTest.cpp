@@ -10,6 +10,7 @@
 
 #include "image/BaseImage.h"
 #include "image/ImageSystem.h"
+#include "image/PixelTypes.h"
 #include "io/ImagePluginHost.h"
 #include "support/JpegTestFile.h"
 #include "support/ReaderBombFiles.h"
@@ -216,6 +217,15 @@ const LoadCase kSlowRefusals[] = {
 constexpr int64_t kMarginKilobytes = 400 * 1024;
 constexpr int64_t kThreadsKilobytes = 1024 * 1024;
 
+// The pixel type the program's loader decodes a file of this type into:
+// the readers deliver rows only into those, as they do for the program.
+uint32_t workingType(int32_t fileType)
+{
+    if (vdr::isFloatPixelType(fileType))
+        return 0x400000;
+    return fileType == 1024 || fileType == 4096 || fileType == 0x40000 ? 4096 : 4;
+}
+
 // In the child: the header read and, when it is admitted, the pixel read,
 // as the program's loader does them; exit code 0 for the expected outcome
 // within two seconds (refused) or within the budget (loaded).
@@ -249,7 +259,7 @@ constexpr int64_t kThreadsKilobytes = 1024 * 1024;
         vdr::ImageLoadInfo info;
         loaded = host->load(file, nullptr, nullptr, nullptr, info, nullptr, nullptr, nullptr, true, 0, nullptr, false);
         if (loaded) {
-            vdr::tbaseImageData target(info.width, info.height, uint32_t(info.pixelType));
+            vdr::tbaseImageData target(info.width, info.height, workingType(info.pixelType));
             loaded = host->load(file, &vdr::tbaseImageData::getRowOf, nullptr, &target, info, nullptr, nullptr,
                                 nullptr, false, 0, nullptr, false);
         }
