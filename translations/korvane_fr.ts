@@ -3705,6 +3705,22 @@ dans le dossier %ls&#xa0;!</translation>
         <source>Windows-Bitmap (*.bmp)</source>
         <translation>Bitmap Windows (*.bmp)</translation>
     </message>
+    <message>
+        <source>Arbeitsspeicher für Bilder</source>
+        <translation>Mémoire pour les images</translation>
+    </message>
+    <message>
+        <source>Höchstens nutzen:</source>
+        <translation>Utiliser au plus:</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>Mo</translation>
+    </message>
+    <message>
+        <source>Das Programm darf jetzt %1 MB für Bilder nutzen, %2 MB sind frei.</source>
+        <translation>Le programme peut utiliser %1 Mo pour les images ; %2 Mo sont libres.</translation>
+    </message>
 </context>
 <context>
     <name>PreviewOverlay</name>
@@ -5401,6 +5417,10 @@ Chercher les images dans un autre dossier&#xa0;?</translation>
     <message>
         <source>Das Bild von %1 x %2 Pixeln braucht zum Laden %3 MB Speicher, mehr als die %4 MB, die das Programm nutzen darf.</source>
         <translation>L&apos;image de %1 x %2 pixels demande %3 Mo de mémoire pour être chargée, plus que les %4 Mo que le programme peut utiliser.</translation>
+    </message>
+    <message>
+        <source>Das Bild von %1 x %2 Pixeln braucht zum Laden %3 MB Speicher, mehr als die %4 MB, die jetzt frei sind (das Programm darf %5 MB nutzen).</source>
+        <translation>L&apos;image de %1 x %2 pixels demande %3 Mo de mémoire pour être chargée, plus que les %4 Mo libres en ce moment (le programme peut utiliser %5 Mo).</translation>
     </message>
 </context>
 <context>
