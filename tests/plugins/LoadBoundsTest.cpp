@@ -439,6 +439,40 @@ TEST(LoadReasons, EachRefusalNamesItsReason)
     }
 }
 
+// Two gigabytes of zeros (sparse on disk) under the name of each format the
+// readers take: refused at the header within two seconds, and the refusal
+// says why, in the words of the reader its name points to.
+TEST(LoadReasons, ZerosUnderEachImageNameAreRefusedWithTheirReason)
+{
+    ASSERT_TRUE(Plugins::instance().loaded());
+    installPluginHost();
+    vdr::ImagePluginHost* host = vdr::imagePluginHost();
+    const struct {
+        const char* extension;
+        const char* reason;
+    } cases[] = {
+        {"exr", "OpenEXR"}, {"bmp", "BMP"}, {"jpg", "JPEG"}, {"png", "PNG"},
+        {"hdr", "Radiance"}, {"tif", "TIFF"}, {"psd", "Photoshop"}, {"jxl", "JPEG XL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extension);
+        const std::u16string path = tempPath(std::string("zeros.") + c.extension);
+        std::ofstream(narrow(path), std::ios::binary).put(0);
+        std::filesystem::resize_file(narrow(path), uint64_t(2) << 30);
+        const std::wstring file = std::filesystem::path(path).wstring();
+        const auto start = std::chrono::steady_clock::now();
+        vdr::ImageLoadInfo info;
+        EXPECT_FALSE(
+            host->load(file, nullptr, nullptr, nullptr, info, nullptr, nullptr, nullptr, true, 0, nullptr, false));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const std::string why = QString::fromStdWString(vdr::ImagePluginHost::lastReadFailure()).toStdString();
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        EXPECT_LT(seconds, 2.0);
+        std::filesystem::remove(narrow(path));
+    }
+    vdr::setImagePluginHost(nullptr);
+}
+
 // The program's own linear DNG of 64 x 64 pixels whose strip lies past the
 // file's end.
 Bytes damagedOwnDng()
