@@ -3718,8 +3718,8 @@ in the folder %ls!</translation>
         <translation>MB</translation>
     </message>
     <message>
-        <source>Das Programm darf jetzt %1 MB für Bilder nutzen, %2 MB sind frei.</source>
-        <translation>The program may use %1 MB for images; %2 MB are free.</translation>
+        <source>Das Programm darf jetzt %1 MB nutzen, %2 MB sind frei.</source>
+        <translation>The program may now use %1 MB; %2 MB are free.</translation>
     </message>
 </context>
 <context>

@@ -3718,8 +3718,8 @@ dans le dossier %ls&#xa0;!</translation>
         <translation>Mo</translation>
     </message>
     <message>
-        <source>Das Programm darf jetzt %1 MB für Bilder nutzen, %2 MB sind frei.</source>
-        <translation>Le programme peut utiliser %1 Mo pour les images ; %2 Mo sont libres.</translation>
+        <source>Das Programm darf jetzt %1 MB nutzen, %2 MB sind frei.</source>
+        <translation>Le programme peut utiliser %1 Mo ; %2 Mo sont libres.</translation>
     </message>
 </context>
 <context>

@@ -329,7 +329,7 @@ void PrefsDialog::storeMemoryLimit()
 void PrefsDialog::showMemoryStatus()
 {
     memoryStatusLabel->setText(
-        text(QT_TRANSLATE_NOOP("PrefsDialog", "Das Programm darf jetzt %1 MB für Bilder nutzen, %2 MB sind frei."))
+        text(QT_TRANSLATE_NOOP("PrefsDialog", "Das Programm darf jetzt %1 MB nutzen, %2 MB sind frei."))
             .arg(static_cast<qlonglong>(memoryBudget() >> 20))
             .arg(static_cast<qlonglong>(availableMemoryBytes() >> 20)));
 }
