@@ -482,6 +482,12 @@ bool fitsMemoryBudget(int32_t width, int32_t height, int32_t pixelType, uint64_t
 
 std::wstring ImagePluginHost::lastReadFailure() { return readFailure; }
 
+bool ImagePluginHost::admitLoad(const ImageLoadInfo& header)
+{
+    readFailure.clear();
+    return fitsMemoryBudget(header.width, header.height, header.pixelType, header.workingBytes);
+}
+
 bool ImagePluginHost::load(const std::wstring& path, RowFunction rows, RowFunction secondRows,
                            tbaseImageData* target, ImageLoadInfo& info, ExifData* exif, const RawLoadOptions* raw,
                            const InternalCMS* conversion, bool headerOnly, int32_t loadMode,

@@ -229,8 +229,8 @@ void PanoramaBase::reportLoadErrors(const std::vector<std::wstring>& texts)
 }
 
 void PanoramaBase::loadFile(int32_t index, const std::wstring& path, const RawLoadOptions* raw, bool keepFloat,
-                            bool applyExifOrientation, bool settlesProfile, std::vector<InputImage*>& results,
-                            std::vector<int32_t>& errors)
+                            bool applyExifOrientation, bool settlesProfile, const ImageFileSource* read,
+                            std::vector<InputImage*>& results, std::vector<int32_t>& errors)
 {
     // One file of a new panorama settles the working profile; every other
     // task waits for that. Whatever happens to that file, its task ends by
@@ -265,7 +265,8 @@ void PanoramaBase::loadFile(int32_t index, const std::wstring& path, const RawLo
                     hook(index, path);
             }
             showLoadingStatus(path);
-            image = new InputImage(path, raw, keepFloat, options->loadMode, &colorManagement->cms);
+            image = read ? new InputImage(*read, &colorManagement->cms)
+                         : new InputImage(path, raw, keepFloat, options->loadMode, &colorManagement->cms);
             results[size_t(index)] = image;
             error = image->loadStatus;
         } catch (const std::exception& e) {
@@ -313,14 +314,17 @@ bool PanoramaBase::loadImages(std::vector<std::wstring>& files, bool applyExifOr
     // first file that can be read (an unreadable one before it is left out
     // of the run), and a new panorama's working profile the first file that
     // carries one (a camera's raw file carries none the reader would give).
+    // The headers read here go with their files to the loads, which read
+    // the pixels alone.
+    struct HeaderRead {
+        bool readable = false;
+        bool profiled = false;
+        ImageFileSource source;
+    };
+    std::vector<HeaderRead> reads;
     size_t settler = 0;
     if (!files.empty()) {
-        struct HeaderRead {
-            bool readable = false;
-            bool profiled = false;
-            ImageLoadInfo header;
-        };
-        std::vector<HeaderRead> reads(files.size());
+        reads.resize(files.size());
         const ImagePluginHost* readers = imagePluginHost();
         mainPool.loop(
             0, count,
@@ -333,7 +337,7 @@ bool PanoramaBase::loadImages(std::vector<std::wstring>& files, bool applyExifOr
                 IccProfileData profile;
                 reads[at].readable = source.readHeader(cameraRaw || !images.empty() ? nullptr : &profile);
                 reads[at].profiled = reads[at].readable && !profile.empty();
-                reads[at].header = source.header;
+                reads[at].source = source;
             },
             LoopPerIndex, nullptr, 0, 0, 0);
         bool readable = false;
@@ -341,7 +345,7 @@ bool PanoramaBase::loadImages(std::vector<std::wstring>& files, bool applyExifOr
         for (const HeaderRead& read : reads)
             if (read.readable) {
                 readable = true;
-                header = read.header;
+                header = read.source.header;
                 break;
             }
         for (size_t i = 0; i < reads.size(); ++i)
@@ -380,7 +384,9 @@ bool PanoramaBase::loadImages(std::vector<std::wstring>& files, bool applyExifOr
         [&](int task) {
             const int32_t i = task == 0 ? settling : task <= settling ? task - 1 : task;
             const RawLoadOptions* raw = rawOptions && size_t(i) < rawOptions->size() ? &(*rawOptions)[size_t(i)] : nullptr;
-            loadFile(i, files[size_t(i)], raw, keepFloat, applyExifOrientation, task == 0, results, errors);
+            const size_t at = size_t(i);
+            const ImageFileSource* read = at < reads.size() && reads[at].readable ? &reads[at].source : nullptr;
+            loadFile(i, files[at], raw, keepFloat, applyExifOrientation, task == 0, read, results, errors);
         },
         LoopPerIndex, [](double fraction) { uiProgressFraction(fraction); }, taskLimit, 0, 0);
     jobLog("load images: %.0f ms", std::floor(elapsedMs(loadStart)));
