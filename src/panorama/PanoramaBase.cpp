@@ -326,6 +326,20 @@ bool PanoramaBase::loadImages(std::vector<std::wstring>& files, bool applyExifOr
     if (!files.empty()) {
         reads.resize(files.size());
         const ImagePluginHost* readers = imagePluginHost();
+        // The raw converters' header reads take as much memory as their
+        // loads: no more of them at once than of those.
+        int32_t headerTasks = 0;
+        for (const std::wstring& file : files) {
+            const int32_t entry = readers ? readers->entryForFile(file) : -1;
+            if (entry < 0)
+                continue;
+            if (entry == readers->rawIndex) {
+                headerTasks = 6;
+                break;
+            }
+            if (entry == readers->dngIndex)
+                headerTasks = 8;
+        }
         mainPool.loop(
             0, count,
             [&](int i) {
@@ -339,7 +353,7 @@ bool PanoramaBase::loadImages(std::vector<std::wstring>& files, bool applyExifOr
                 reads[at].profiled = reads[at].readable && !profile.empty();
                 reads[at].source = source;
             },
-            LoopPerIndex, nullptr, 0, 0, 0);
+            LoopPerIndex, nullptr, headerTasks, 0, 0);
         bool readable = false;
         ImageLoadInfo header;
         for (const HeaderRead& read : reads)
