@@ -3841,6 +3841,22 @@ in the folder %ls!</translation>
         <source>Windows-Bitmap (*.bmp)</source>
         <translation>Windows Bitmap (*.bmp)</translation>
     </message>
+    <message>
+        <source>Arbeitsspeicher für Bilder</source>
+        <translation>Memory for images</translation>
+    </message>
+    <message>
+        <source>Höchstens nutzen:</source>
+        <translation>Use at most:</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>Das Programm darf jetzt %1 MB nutzen, %2 MB sind frei.</source>
+        <translation>The program may now use %1 MB; %2 MB are free.</translation>
+    </message>
 </context>
 <context>
     <name>PreviewOverlay</name>
@@ -5553,6 +5569,10 @@ Search for the images in another folder?</translation>
     <message>
         <source>Das Projekt speichert für %1 Bild(er) eine Streifendrehung außerhalb von ±45° oder ohne gültigen Wert: sie wird als keine Drehung gelesen.</source>
         <translation>The project stores a strip roll outside ±45° or without a valid value for %1 image(s): it is read as no roll.</translation>
+    </message>
+    <message>
+        <source>Das Bild von %1 x %2 Pixeln braucht zum Laden %3 MB Speicher, mehr als die %4 MB, die jetzt frei sind (das Programm darf %5 MB nutzen).</source>
+        <translation>The image of %1 x %2 pixels needs %3 MB of memory to load, more than the %4 MB that are free now (the program may use %5 MB).</translation>
     </message>
 </context>
 <context>

@@ -3841,6 +3841,22 @@ dans le dossier %ls&#xa0;!</translation>
         <source>Windows-Bitmap (*.bmp)</source>
         <translation>Bitmap Windows (*.bmp)</translation>
     </message>
+    <message>
+        <source>Arbeitsspeicher für Bilder</source>
+        <translation>Mémoire pour les images</translation>
+    </message>
+    <message>
+        <source>Höchstens nutzen:</source>
+        <translation>Utiliser au plus:</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>Mo</translation>
+    </message>
+    <message>
+        <source>Das Programm darf jetzt %1 MB nutzen, %2 MB sind frei.</source>
+        <translation>Le programme peut utiliser %1 Mo ; %2 Mo sont libres.</translation>
+    </message>
 </context>
 <context>
     <name>PreviewOverlay</name>
@@ -5553,6 +5569,10 @@ Chercher les images dans un autre dossier&#xa0;?</translation>
     <message>
         <source>Das Projekt speichert für %1 Bild(er) eine Streifendrehung außerhalb von ±45° oder ohne gültigen Wert: sie wird als keine Drehung gelesen.</source>
         <translation>Le projet enregistre pour %1 image(s) une rotation de bande hors de ±45° ou sans valeur valable : elle est lue comme aucune rotation.</translation>
+    </message>
+    <message>
+        <source>Das Bild von %1 x %2 Pixeln braucht zum Laden %3 MB Speicher, mehr als die %4 MB, die jetzt frei sind (das Programm darf %5 MB nutzen).</source>
+        <translation>L&apos;image de %1 x %2 pixels demande %3 Mo de mémoire pour être chargée, plus que les %4 Mo libres en ce moment (le programme peut utiliser %5 Mo).</translation>
     </message>
 </context>
 <context>

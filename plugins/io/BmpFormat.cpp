@@ -5,10 +5,12 @@
 #include "io/ImagePixelLimit.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "io/SoftwareTexts.h"
 
@@ -143,19 +145,31 @@ bool readBmpAt(FILE* in, uint64_t at, uint8_t* bytes, size_t count)
 int32_t readBmp(ReadCall& call)
 {
     const BmpFilePtr in(std::fopen(call.path.c_str(), "rb"), &std::fclose);
-    if (!in || fseeko(in.get(), 0, SEEK_END) != 0)
+    if (!in) {
+        call.failure = std::generic_category().message(errno);
         return kStatusFailed;
-    const off_t end = ftello(in.get());
-    if (end < 0)
+    }
+    const off_t end = fseeko(in.get(), 0, SEEK_END) == 0 ? ftello(in.get()) : off_t(-1);
+    if (end < 0) {
+        call.failure = "the file's size cannot be told";
         return kStatusFailed;
+    }
     const uint64_t fileSize = uint64_t(end);
     std::vector<uint8_t> file(size_t(std::min(fileSize, kHeadBytes)));
-    if (!readBmpAt(in.get(), 0, file.data(), file.size()) || file.size() < 26 || file[0] != 'B' || file[1] != 'M')
+    if (!readBmpAt(in.get(), 0, file.data(), file.size()) || file.size() < 2 || file[0] != 'B' || file[1] != 'M') {
+        call.failure = "the file does not begin with the BMP signature";
         return kStatusFailed;
+    }
+    if (file.size() < 26) {
+        call.failure = "the file ends inside its BMP header";
+        return kStatusFailed;
+    }
     const uint64_t dataOffset = le32(&file[10]);
     const uint32_t headerSize = le32(&file[14]);
-    if (headerSize < 12 || 14ull + headerSize > file.size())
+    if (headerSize < 12 || 14ull + headerSize > file.size()) {
+        call.failure = "the BMP header's size of " + std::to_string(headerSize) + " bytes is not one of a bitmap";
         return kStatusFailed;
+    }
     int64_t width, height;
     uint32_t bpp, compression = 0, paletteCount = 0;
     uint32_t masks[4] = {0, 0, 0, 0};
@@ -165,8 +179,10 @@ int32_t readBmp(ReadCall& call)
         height = int16_t(le16(h + 6));
         bpp = le16(h + 10);
     } else {
-        if (headerSize < 40)
+        if (headerSize < 40) {
+            call.failure = "the BMP header's size of " + std::to_string(headerSize) + " bytes is not one of a bitmap";
             return kStatusFailed;
+        }
         width = int32_t(le32(h + 4));
         height = int32_t(le32(h + 8));
         bpp = le16(h + 14);
@@ -192,17 +208,27 @@ int32_t readBmp(ReadCall& call)
     const bool topDown = height < 0;
     if (topDown)
         height = -height;
-    if (width <= 0 || height <= 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
+    if (width <= 0 || height <= 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF) {
+        call.failure = "the header claims " + std::to_string(width) + " x " + std::to_string(height) +
+                       " pixels, no size of a picture";
         return kStatusFailed;
+    }
     // Run-length files hold 8- or 4-bit indices, bottom row first; embedded
     // JPEG and PNG data is not read.
     const bool runLength = (compression == kRle8 && bpp == 8) || (compression == kRle4 && bpp == 4);
-    if (compression != 0 && compression != 3 && compression != 6 && !runLength)
+    if (compression != 0 && compression != 3 && compression != 6 && !runLength) {
+        call.failure = "the bitmap's compression " + std::to_string(compression) + " at " + std::to_string(bpp) +
+                       " bits is not read";
         return kStatusFailed;
-    if (runLength && topDown)
+    }
+    if (runLength && topDown) {
+        call.failure = "the bitmap is run-length coded from the top down, which no bitmap may be";
         return kStatusFailed;
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+    }
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
+        call.failure = "the bitmap's " + std::to_string(bpp) + " bits a pixel are no depth of a bitmap";
         return kStatusFailed;
+    }
     const uint64_t stride = ((uint64_t(width) * bpp + 31) / 32) * 4;
     if (exceedsPixelLimit(width, height)) {
         call.failure = pixelLimitReason(width, height);
@@ -229,8 +255,10 @@ int32_t readBmp(ReadCall& call)
         const uint32_t entries = paletteCount ? std::min<uint32_t>(paletteCount, 1u << bpp) : 1u << bpp;
         const size_t entrySize = headerSize == 12 ? 3 : 4;
         const uint64_t at = 14ull + headerSize;
-        if (at + entries * entrySize > dataOffset || at + entries * entrySize > file.size())
+        if (at + entries * entrySize > dataOffset || at + entries * entrySize > file.size()) {
+            call.failure = "the bitmap's palette runs past the start of its pixel data";
             return kStatusFailed;
+        }
         palette.assign(size_t(3) << bpp, 0);
         for (uint32_t i = 0; i < entries; ++i) {
             const uint8_t* e = &file[at + i * entrySize];

@@ -53,8 +53,10 @@ uint32_t fixedValueSize(const std::string& type)
 // (or a preview's stated pixels) before it reads them, and reads the
 // values of the fixed types, and the channel list, by their own layout
 // rather than by the stated size, so a false size moves it elsewhere.
-bool headerFitsFile(const std::string& path, uint64_t& size)
+// `signature` tells whether the file begins with the OpenEXR signature.
+bool headerFitsFile(const std::string& path, uint64_t& size, bool& signature)
 {
+    signature = false;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return false;
@@ -64,6 +66,9 @@ bool headerFitsFile(const std::string& path, uint64_t& size)
     size = ok ? uint64_t(ftello(f)) : 0;
     std::fclose(f);
     if (!ok || n < 8)
+        return false;
+    signature = std::memcmp(head.data(), "\x76\x2F\x31\x01", 4) == 0;
+    if (!signature)
         return false;
     // A multi-part file holds one header a part, ended by an empty one.
     const bool multiPart = (uint8_t(head[5]) & 0x10) != 0;
@@ -226,8 +231,10 @@ bool pixelsFitFile(const std::string& path, uint64_t size, std::string& why)
 int32_t readExrFile(ReadCall& call)
 {
     uint64_t size = 0;
-    if (!headerFitsFile(call.path, size)) {
-        call.failure = "no OpenEXR header, or one that runs past the end of the file";
+    bool signature = false;
+    if (!headerFitsFile(call.path, size, signature)) {
+        call.failure = signature ? "no OpenEXR header, or one that runs past the end of the file"
+                                 : "the file does not begin with the OpenEXR signature";
         return kStatusFailed;
     }
     if (!pixelsFitFile(call.path, size, call.failure))
@@ -293,7 +300,14 @@ int32_t readExr(ReadCall& call)
 {
     try {
         return readExrFile(call);
+    } catch (const std::exception& e) {
+        // The library's own words, where the reader had none.
+        if (call.failure.empty())
+            call.failure = e.what();
+        return kStatusFailed;
     } catch (...) {
+        if (call.failure.empty())
+            call.failure = "the OpenEXR library could not read the file";
         return kStatusFailed;
     }
 }

@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -81,14 +83,6 @@ void installErrors(JpegError& error, jpeg_common_struct& info)
 constexpr char kXmpSignature[] = "http://ns.adobe.com/xap/1.0/"; // followed by a NUL
 constexpr size_t kXmpSignatureSize = sizeof kXmpSignature;         // with the NUL
 
-// Everything of a decode that owns memory, kept by the caller: a library
-// error jumps out of decode() past any destructor there.
-struct JpegReadState {
-    std::vector<uint8_t> row;
-    std::vector<uint8_t> converted;
-    std::unique_ptr<CmykToRgb> cmyk;
-};
-
 void collectMarkers(jpeg_decompress_struct& info, ReadCall& call)
 {
     for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {
@@ -113,45 +107,62 @@ void collectMarkers(jpeg_decompress_struct& info, ReadCall& call)
     }
 }
 
-// Bytes of a file read through a buffer of its own; the decoder's reads
-// from the same file go on where they were.
-class ByteReader {
+// What the file's bytes say of its structure, told as they pass on their way
+// to the decoder. The decoder walks any run of bytes between markers one
+// byte at a time and decodes every scan whatever it holds, so a damaged file
+// with gigabytes of zeros in a scan or between two markers (sparse on disk
+// in a few kilobytes) would keep it busy for minutes; the walk looks at each
+// byte once, before the decoder is handed it, and ends at the end-of-image
+// marker: what follows it codes no pixel and is never read. The header
+// read and the pixel read each go through the file once, the walk with them.
+class StructureWalk {
 public:
-    explicit ByteReader(FILE* file) : file_(file) {}
-    int next()
-    {
-        if (at_ == size_) {
-            size_ = std::fread(buffer_, 1, sizeof buffer_, file_);
-            at_ = 0;
-            if (size_ == 0)
-                return -1;
-        }
-        return buffer_[at_++];
-    }
-    bool skip(uint64_t count)
-    {
-        const uint64_t buffered = std::min<uint64_t>(count, size_ - at_);
-        at_ += size_t(buffered);
-        count -= buffered;
-        return count == 0 || fseeko(file_, off_t(count), SEEK_CUR) == 0;
-    }
+    // The next bytes of the file. False once they show the file damaged.
+    bool feed(const uint8_t* bytes, size_t count);
+    // The file ends here. False when that shows it damaged.
+    bool end();
+    bool damaged() const { return !damage_.empty(); }
+    // Why the file is damaged, empty when it is not (or not yet seen to be).
+    const std::string& damage() const { return damage_; }
+    // True once the first scan has shown that it holds the least its
+    // header's blocks need, or once the walk can tell nothing more: a header
+    // read may stop there.
+    bool headerBacked() const;
 
 private:
-    FILE* file_;
-    uint8_t buffer_[65536];
-    size_t size_ = 0, at_ = 0;
-};
+    enum class State { Start, StartSecond, Between, Fill, LengthHigh, LengthLow, Segment, Scan, ScanFill, Done };
 
-// What one pass over the file's markers finds before the decoder sees it.
-// The decoder walks any run of bytes between markers one byte at a time
-// and decodes every scan whatever it holds, so a damaged file with
-// gigabytes of zeros in a scan or between two markers (sparse on disk in a
-// few kilobytes) would keep it busy for minutes; the pass reads each byte
-// once, fast, and ends at the end-of-image marker: what follows it codes no
-// pixel and is never read.
-struct JpegStructure {
-    std::string damage;     // why the file is damaged, empty when it is not
-    uint64_t scanBytes = 0; // entropy-coded bytes of all scans (stuffed 0xFF counted, restarts not)
+    bool fail(std::string why);
+    bool marker(int code);
+    bool segmentEnd();
+    bool scanEnd();
+    // The walk ends (end-of-image marker, end of file, or a structure the
+    // decoder refuses by itself): the scans together must back the claim.
+    bool conclude();
+    std::string claimText() const;
+
+    State state_ = State::Start;
+    std::string damage_;
+    int stray_ = 0;            // bytes since the last segment that are no marker
+    int code_ = 0;             // the segment's marker
+    int lengthHigh_ = 0;
+    uint64_t remaining_ = 0;   // bytes of the segment still to come
+    uint8_t kept_[2 + 3 * 255] = {}; // the start of a frame or scan header
+    size_t keptCount_ = 0;
+    size_t keepLimit_ = 0;
+
+    // From the first frame header. mostScanBytes_ 0: no frame header yet.
+    uint64_t mostScanBytes_ = 0;
+    bool arithmetic_ = false;
+    bool floorsKnown_ = false;
+    uint64_t mostBlocks_ = 0, fewestBlocks_ = 0; // of the components: the largest and the smallest
+    uint32_t width_ = 0, height_ = 0;
+
+    int scans_ = 0;
+    bool inFirstScan_ = false, firstScanDone_ = false;
+    bool dcScan_ = false;    // the scan codes the DC coefficients: one code at least for each of its blocks
+    uint64_t scanBytes_ = 0; // entropy-coded bytes of this scan (stuffed 0xFF counted, restarts not)
+    uint64_t allScanBytes_ = 0;
 };
 
 // No encoder writes more scans: a progressive file has about ten, and each
@@ -191,122 +202,324 @@ uint64_t frameBlocks(const uint8_t* frame, size_t length)
     return blocks;
 }
 
-JpegStructure walkStructure(FILE* file)
+bool StructureWalk::fail(std::string why)
 {
-    JpegStructure found;
-    ByteReader in(file);
-    if (in.next() != 0xFF || in.next() != 0xD8)
-        return found; // the decoder says what it is not at once
-    uint64_t mostScanBytes = 0; // 0: no frame header yet
-    int scans = 0;
-    int marker = -1; // a marker already read, or -1
-    for (;;) {
-        if (marker < 0) {
-            // Between segments: find the next marker, skipping fill bytes.
-            int c = in.next();
-            int stray = 0;
-            while (c >= 0 && c != 0xFF) {
-                if (++stray > kMostPaddingBytes) {
-                    found.damage = "the file's data are damaged: more than " + std::to_string(kMostPaddingBytes) +
-                                   " bytes stand between two of its markers";
-                    return found;
-                }
-                c = in.next();
-            }
-            while (c == 0xFF)
-                c = in.next();
-            marker = c;
-        }
-        if (marker < 0 || marker == 0xD9)
-            return found;
-        const int code = marker;
-        marker = -1;
-        if (code == 0x01 || code == 0x00 || (code >= 0xD0 && code <= 0xD8))
-            continue; // no length
-        const int high = in.next(), low = in.next();
-        const int length = high << 8 | low;
-        if (low < 0 || length < 2)
-            return found;
-        const bool frame = code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
-        if (frame && mostScanBytes == 0) {
-            uint8_t header[2 + 3 * 255] = {};
-            size_t got = 0;
-            while (got < std::min<size_t>(size_t(length) - 2, sizeof header)) {
-                const int c = in.next();
-                if (c < 0)
-                    return found;
-                header[got++] = uint8_t(c);
-            }
-            if (!in.skip(uint64_t(length) - 2 - got))
-                return found;
-            const bool arithmetic = code >= 0xC9;
-            mostScanBytes = frameBlocks(header, got) *
-                                (arithmetic ? kMostArithmeticBlockBytes : kMostHuffmanBlockBytes) +
-                            65536;
-            continue;
-        }
-        if (!in.skip(uint64_t(length) - 2))
-            return found;
-        if (code != 0xDA)
-            continue;
-        if (mostScanBytes == 0 || ++scans > kMostScans) {
-            if (mostScanBytes != 0)
-                found.damage = "the file has more than " + std::to_string(kMostScans) + " scans";
-            return found; // without a frame the decoder refuses the scan itself
-        }
-        // The scan's data run to the first marker that is no restart.
-        uint64_t scanBytes = 0;
-        while (marker < 0) {
-            int c = in.next();
-            if (c < 0)
-                break;
-            if (c == 0xFF) {
-                while (c == 0xFF)
-                    c = in.next();
-                if (c < 0)
-                    break;
-                if (c != 0x00) {
-                    if (c < 0xD0 || c > 0xD7)
-                        marker = c;
-                    continue;
-                }
-            }
-            if (++scanBytes > mostScanBytes) {
-                found.damage = "the file's data are damaged: a scan holds more bytes than its image can use";
-                return found;
-            }
-        }
-        found.scanBytes += scanBytes;
-        if (marker < 0)
-            return found;
-    }
+    damage_ = std::move(why);
+    state_ = State::Done;
+    return false;
+}
+
+std::string StructureWalk::claimText() const
+{
+    return "the header claims " + std::to_string(width_) + " x " + std::to_string(height_) +
+           " pixels, more than the file's scan data can hold";
 }
 
 // Every 8 x 8 block of a component costs at least one bit of Huffman-coded
-// data (its DC code is one to sixteen bits long), sequential or
-// progressive. A header that claims more blocks than its scans' bytes can
-// code is not a picture of that size: decoding it would fill memory with
-// grey rows for minutes. The bytes are those of the scans alone: a tail of
-// zeros after the end of the image, or large metadata, code no block.
-// Arithmetic coding has no such floor: its coder stacks the zero bytes of a
-// flat image's data and drops them at the end, so that an encoder writes a
-// blank image of a gigapixel in a few bytes.
-bool claimsMoreThanTheScansHold(const jpeg_decompress_struct& info, const JpegStructure& structure)
+// data in a scan of its DC coefficients (its DC code is one to sixteen bits
+// long), sequential or progressive. A header that claims more blocks than
+// its scans' bytes can code is not a picture of that size: decoding it
+// would fill memory with grey rows for minutes. The bytes are those of the
+// scans alone: a tail of zeros after the end of the image, or large
+// metadata, code no block. Arithmetic coding has no such floor: its coder
+// stacks the zero bytes of a flat image's data and drops them at the end,
+// so that an encoder writes a blank image of a gigapixel in a few bytes.
+bool StructureWalk::conclude()
 {
-    if (info.arith_code || info.num_components <= 0 || info.max_h_samp_factor <= 0 ||
-        info.max_v_samp_factor <= 0)
-        return false;
-    uint64_t mostBlocks = 0;
-    for (int c = 0; c < info.num_components; ++c) {
-        const jpeg_component_info& component = info.comp_info[c];
-        const uint64_t w = (uint64_t(info.image_width) * uint64_t(component.h_samp_factor) +
-                            uint64_t(info.max_h_samp_factor) - 1) / uint64_t(info.max_h_samp_factor);
-        const uint64_t h = (uint64_t(info.image_height) * uint64_t(component.v_samp_factor) +
-                            uint64_t(info.max_v_samp_factor) - 1) / uint64_t(info.max_v_samp_factor);
-        mostBlocks = std::max(mostBlocks, ((w + 7) / 8) * ((h + 7) / 8));
-    }
-    return structure.scanBytes < (mostBlocks + 7) / 8;
+    if (state_ == State::Done)
+        return !damaged();
+    if (state_ == State::Scan || state_ == State::ScanFill)
+        allScanBytes_ += scanBytes_;
+    state_ = State::Done;
+    if (floorsKnown_ && !arithmetic_ && allScanBytes_ < (mostBlocks_ + 7) / 8)
+        return fail(claimText());
+    return true;
 }
+
+bool StructureWalk::scanEnd()
+{
+    allScanBytes_ += scanBytes_;
+    const bool first = inFirstScan_;
+    inFirstScan_ = false;
+    firstScanDone_ = firstScanDone_ || first;
+    // A scan of DC coefficients codes every block of its components: one
+    // that ends before the fewest blocks of any component could be coded
+    // does not hold the picture its header claims. Told here, at the scan's
+    // end, the decoder never turns the missing rest into grey rows.
+    if (floorsKnown_ && !arithmetic_ && dcScan_ && scanBytes_ < (fewestBlocks_ + 7) / 8)
+        return fail(claimText());
+    return true;
+}
+
+bool StructureWalk::headerBacked() const
+{
+    if (state_ == State::Done || firstScanDone_)
+        return true;
+    if (!inFirstScan_)
+        return false;
+    return !floorsKnown_ || arithmetic_ || !dcScan_ || scanBytes_ >= (fewestBlocks_ + 7) / 8;
+}
+
+bool StructureWalk::marker(int code)
+{
+    if (code == 0xD9)
+        return conclude();
+    if (code == 0x01 || code == 0x00 || (code >= 0xD0 && code <= 0xD8)) {
+        state_ = State::Between; // no length
+        stray_ = 0;
+        return true;
+    }
+    code_ = code;
+    state_ = State::LengthHigh;
+    return true;
+}
+
+bool StructureWalk::segmentEnd()
+{
+    state_ = State::Between;
+    stray_ = 0;
+    const bool frame = code_ >= 0xC0 && code_ <= 0xCF && code_ != 0xC4 && code_ != 0xC8 && code_ != 0xCC;
+    if (frame && mostScanBytes_ == 0) {
+        arithmetic_ = code_ >= 0xC9;
+        const uint64_t blockBytes = arithmetic_ ? kMostArithmeticBlockBytes : kMostHuffmanBlockBytes;
+        mostScanBytes_ = frameBlocks(kept_, keptCount_) * blockBytes + 65536;
+        const size_t count = keptCount_ >= 6 ? kept_[5] : 0;
+        if (count > 0 && keptCount_ >= 6 + 3 * count) {
+            height_ = uint32_t(kept_[1]) << 8 | kept_[2];
+            width_ = uint32_t(kept_[3]) << 8 | kept_[4];
+            uint64_t hMax = 1, vMax = 1;
+            for (size_t c = 0; c < count; ++c) {
+                hMax = std::max<uint64_t>(hMax, kept_[6 + 3 * c + 1] >> 4);
+                vMax = std::max<uint64_t>(vMax, kept_[6 + 3 * c + 1] & 15);
+            }
+            for (size_t c = 0; c < count; ++c) {
+                const uint64_t h = std::max(kept_[6 + 3 * c + 1] >> 4, 1), v = std::max(kept_[6 + 3 * c + 1] & 15, 1);
+                const uint64_t w = (uint64_t(width_) * h + hMax - 1) / hMax;
+                const uint64_t r = (uint64_t(height_) * v + vMax - 1) / vMax;
+                const uint64_t blocks = ((w + 7) / 8) * ((r + 7) / 8);
+                mostBlocks_ = std::max(mostBlocks_, blocks);
+                fewestBlocks_ = c == 0 ? blocks : std::min(fewestBlocks_, blocks);
+            }
+            floorsKnown_ = true;
+        }
+        return true;
+    }
+    if (code_ != 0xDA)
+        return true;
+    if (mostScanBytes_ == 0) {
+        // Without a frame the decoder refuses the scan itself.
+        state_ = State::Done;
+        return true;
+    }
+    if (++scans_ > kMostScans)
+        return fail("the file has more than " + std::to_string(kMostScans) + " scans");
+    // The scan header: its component count, their selectors, then the
+    // first coefficient of the scan's band (0: the DC coefficients).
+    const size_t components = keptCount_ > 0 ? kept_[0] : 0;
+    dcScan_ = keptCount_ > 1 + 2 * components && kept_[1 + 2 * components] == 0;
+    inFirstScan_ = scans_ == 1;
+    scanBytes_ = 0;
+    state_ = State::Scan;
+    return true;
+}
+
+bool StructureWalk::feed(const uint8_t* bytes, size_t count)
+{
+    const uint8_t* p = bytes;
+    const uint8_t* const endOfBytes = bytes + count;
+    while (p < endOfBytes) {
+        switch (state_) {
+        case State::Done:
+            return !damaged();
+        case State::Start:
+            state_ = *p++ == 0xFF ? State::StartSecond : State::Done;
+            break; // the decoder says what it is not at once
+        case State::StartSecond:
+            state_ = *p++ == 0xD8 ? State::Between : State::Done;
+            stray_ = 0;
+            break;
+        case State::Between:
+            // Between segments: find the next marker, skipping fill bytes.
+            if (*p++ == 0xFF) {
+                state_ = State::Fill;
+            } else if (++stray_ > kMostPaddingBytes) {
+                return fail("the file's data are damaged: more than " + std::to_string(kMostPaddingBytes) +
+                            " bytes stand between two of its markers");
+            }
+            break;
+        case State::Fill:
+            if (const int c = *p++; c != 0xFF && !marker(c))
+                return false;
+            break;
+        case State::LengthHigh:
+            lengthHigh_ = *p++;
+            state_ = State::LengthLow;
+            break;
+        case State::LengthLow: {
+            const int length = lengthHigh_ << 8 | *p++;
+            if (length < 2) {
+                if (!conclude())
+                    return false;
+                break;
+            }
+            remaining_ = uint64_t(length) - 2;
+            keptCount_ = 0;
+            const bool frame = code_ >= 0xC0 && code_ <= 0xCF && code_ != 0xC4 && code_ != 0xC8 && code_ != 0xCC;
+            keepLimit_ = (frame && mostScanBytes_ == 0) || code_ == 0xDA ? sizeof kept_ : 0;
+            state_ = State::Segment;
+            if (remaining_ == 0 && !segmentEnd())
+                return false;
+            break;
+        }
+        case State::Segment: {
+            const size_t take = size_t(std::min<uint64_t>(remaining_, uint64_t(endOfBytes - p)));
+            const size_t keep = std::min(take, keepLimit_ - std::min(keepLimit_, keptCount_));
+            std::memcpy(kept_ + keptCount_, p, keep);
+            keptCount_ += keep;
+            p += take;
+            remaining_ -= take;
+            if (remaining_ == 0 && !segmentEnd())
+                return false;
+            break;
+        }
+        case State::Scan: {
+            // The scan's data run to the first marker that is no restart.
+            const auto* mark = static_cast<const uint8_t*>(std::memchr(p, 0xFF, size_t(endOfBytes - p)));
+            const uint8_t* stop = mark ? mark : endOfBytes;
+            scanBytes_ += uint64_t(stop - p);
+            p = mark ? mark + 1 : endOfBytes;
+            if (mark)
+                state_ = State::ScanFill;
+            if (scanBytes_ > mostScanBytes_)
+                return fail("the file's data are damaged: a scan holds more bytes than its image can use");
+            break;
+        }
+        case State::ScanFill: {
+            const int c = *p++;
+            if (c == 0xFF)
+                break;
+            if (c == 0x00) {
+                state_ = State::Scan;
+                if (++scanBytes_ > mostScanBytes_)
+                    return fail("the file's data are damaged: a scan holds more bytes than its image can use");
+            } else if (c >= 0xD0 && c <= 0xD7) {
+                state_ = State::Scan;
+            } else if (!scanEnd() || !marker(c)) {
+                return false;
+            }
+            break;
+        }
+        }
+    }
+    return !damaged();
+}
+
+bool StructureWalk::end()
+{
+    return conclude();
+}
+
+// The decoder's source: the file, read once through a buffer of its own,
+// each piece walked before the decoder sees it. While the header is read
+// a damaged piece is still handed on (the decoder's work on one piece is
+// bounded) and the next ones end the data, so that the size the header
+// claims is checked against the readers' limit first; once the pixels are
+// decoded, damage ends the read at once with its reason.
+struct WalkedSource {
+    jpeg_source_mgr manager; // first: the decoder's pointer to it is one to this
+    FILE* file = nullptr;
+    JpegError* error = nullptr;
+    StructureWalk walk;
+    bool decoding = false;
+    size_t pieceBytes = 0;
+    std::vector<JOCTET> buffer;
+};
+
+[[noreturn]] void endWithDamage(WalkedSource& source)
+{
+    std::snprintf(source.error->message, sizeof source.error->message, "%s", source.walk.damage().c_str());
+    std::longjmp(source.error->jump, 1);
+}
+
+void initWalkedSource(j_decompress_ptr) {}
+
+boolean fillWalkedSource(j_decompress_ptr info)
+{
+    auto& source = *reinterpret_cast<WalkedSource*>(info->src);
+    size_t got = 0;
+    if (!source.walk.damaged()) {
+        got = std::fread(source.buffer.data(), 1, source.pieceBytes, source.file);
+        if (got > 0)
+            source.walk.feed(source.buffer.data(), got);
+        else
+            source.walk.end();
+    }
+    if (source.walk.damaged() && source.decoding)
+        endWithDamage(source);
+    if (got == 0) {
+        // As the library's own file source does: the end of the file
+        // counts as an end-of-image marker, with a warning.
+        WARNMS(info, JWRN_JPEG_EOF);
+        source.buffer[0] = 0xFF;
+        source.buffer[1] = JPEG_EOI;
+        got = 2;
+    }
+    source.manager.next_input_byte = source.buffer.data();
+    source.manager.bytes_in_buffer = got;
+    return TRUE;
+}
+
+void skipWalkedSource(j_decompress_ptr info, long count)
+{
+    // Skipped bytes are read all the same: the walk sees every byte, and
+    // the segments the decoder skips are short.
+    if (count <= 0)
+        return;
+    jpeg_source_mgr& manager = *info->src;
+    while (count > long(manager.bytes_in_buffer)) {
+        count -= long(manager.bytes_in_buffer);
+        fillWalkedSource(info);
+    }
+    manager.next_input_byte += count;
+    manager.bytes_in_buffer -= size_t(count);
+}
+
+void termWalkedSource(j_decompress_ptr) {}
+
+void attachWalkedSource(jpeg_decompress_struct& info, WalkedSource& source)
+{
+    source.manager.init_source = initWalkedSource;
+    source.manager.fill_input_buffer = fillWalkedSource;
+    source.manager.skip_input_data = skipWalkedSource;
+    source.manager.resync_to_restart = jpeg_resync_to_restart;
+    source.manager.term_source = termWalkedSource;
+    source.manager.next_input_byte = nullptr;
+    source.manager.bytes_in_buffer = 0;
+    info.src = &source.manager;
+}
+
+// A header read reads on only as far as the first scan proves that the
+// file holds the blocks its header claims.
+bool backHeader(WalkedSource& source)
+{
+    while (!source.walk.damaged() && !source.walk.headerBacked()) {
+        const size_t got = std::fread(source.buffer.data(), 1, source.pieceBytes, source.file);
+        if (got == 0)
+            source.walk.end();
+        else
+            source.walk.feed(source.buffer.data(), got);
+    }
+    return !source.walk.damaged();
+}
+
+// Everything of a decode that owns memory, kept by the caller: a library
+// error jumps out of decode() past any destructor there.
+struct JpegReadState {
+    std::vector<uint8_t> row;
+    std::vector<uint8_t> converted;
+    std::unique_ptr<CmykToRgb> cmyk;
+    WalkedSource source;
+};
 
 // The decoder's own memory for the pixels: a file of several scans
 // (progressive, or sequential with a scan per component) keeps every
@@ -330,23 +543,23 @@ uint64_t decoderWorkingBytes(const jpeg_decompress_struct& info)
 
 int32_t decode(ReadCall& call, FILE* file, JpegReadState& state)
 {
-    const JpegStructure structure = walkStructure(file);
-    if (!structure.damage.empty()) {
-        call.failure = structure.damage;
-        return kStatusFailed;
-    }
-    if (fseeko(file, 0, SEEK_SET) != 0)
-        return kStatusFailed;
     jpeg_decompress_struct info;
     JpegError error;
+    WalkedSource& source = state.source;
+    source.file = file;
+    source.error = &error;
+    // A header read needs the markers and the first scan's start; a pixel
+    // read takes the whole file in large pieces.
+    source.pieceBytes = call.wantsPixels() ? 262144 : 16384;
+    source.buffer.resize(source.pieceBytes);
     installErrors(error, *reinterpret_cast<jpeg_common_struct*>(&info));
     if (setjmp(error.jump)) {
         jpeg_destroy_decompress(&info);
-        call.failure = error.message;
+        call.failure = source.walk.damaged() ? source.walk.damage() : std::string(error.message);
         return kStatusFailed;
     }
     jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
+    attachWalkedSource(info, source);
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&info, TRUE);
@@ -357,11 +570,8 @@ int32_t decode(ReadCall& call, FILE* file, JpegReadState& state)
         jpeg_destroy_decompress(&info);
         return kStatusFailed;
     }
-    if (claimsMoreThanTheScansHold(info, structure)) {
-        std::snprintf(error.message, sizeof error.message,
-                      "the header claims %u x %u pixels, more than the file's scan data can hold",
-                      info.image_width, info.image_height);
-        call.failure = error.message;
+    if (!call.wantsPixels() ? !backHeader(source) : source.walk.damaged()) {
+        call.failure = source.walk.damage();
         jpeg_destroy_decompress(&info);
         return kStatusFailed;
     }
@@ -371,6 +581,7 @@ int32_t decode(ReadCall& call, FILE* file, JpegReadState& state)
         jpeg_destroy_decompress(&info);
         return kStatusOk;
     }
+    source.decoding = true;
     info.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_RGB;
     info.dct_method = JDCT_ISLOW;
     jpeg_start_decompress(&info);
@@ -380,7 +591,9 @@ int32_t decode(ReadCall& call, FILE* file, JpegReadState& state)
     // pixels go to sRGB through it, and the profile stays behind.
     if (cmyk)
         state.cmyk = cmykThroughProfile(call.meta.icc, true);
-    while (info.output_scanline < info.output_height) {
+    // Damaged data make the read a failure whatever follows: the rows after
+    // the damage are not decoded.
+    while (info.output_scanline < info.output_height && !error.truncated) {
         JSAMPROW rows[1] = {state.row.data()};
         const int32_t y = int32_t(info.output_scanline);
         if (jpeg_read_scanlines(&info, rows, 1) != 1)
@@ -399,6 +612,11 @@ int32_t decode(ReadCall& call, FILE* file, JpegReadState& state)
         }
         call.deliver(y, pixels, layout);
         call.progress(y + 1, int32_t(info.output_height));
+    }
+    if (error.truncated) {
+        jpeg_destroy_decompress(&info);
+        call.failure = error.message;
+        return kStatusFailed;
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);

@@ -148,6 +148,9 @@ struct AppSettings {
         int32_t mpsr = 3;
         // Largest output in megapixels rendered in memory (at least 1000).
         int32_t maxInternalRenderSize = 1000;
+        // The user's limit of the image memory in MB (0: the budget the
+        // machine's memory gives).
+        int32_t memoryLimitMB = 0;
     } images;
 
     struct ImageManager {

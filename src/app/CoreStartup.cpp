@@ -1,5 +1,6 @@
 #include "app/CoreStartup.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -147,10 +148,17 @@ void coreStartupTables(const std::wstring& programFolder, const std::wstring& se
                                                              settings.empty() ? std::wstring() : settings + L"camdb.dat"));
 }
 
+void applyMemoryLimit()
+{
+    setMemoryBudgetLimit(int64_t(std::max(appSettings.images.memoryLimitMB, 0)) << 20);
+    updateMemoryBudget();
+}
+
 void startImageSystemIn(const std::wstring& tempFolder)
 {
     const std::wstring temp = openWorkFolder(withSlash(tempFolder));
     initImageSystem(temp);
+    applyMemoryLimit();
     setUiTempFolder(temp);
     imgHistoryServices().tempFolder = [] { return uiTempFolder(); };
 }

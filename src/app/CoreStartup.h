@@ -34,6 +34,10 @@ void coreStartupTables(const std::wstring& programFolder, const std::wstring& se
 // the edit steps' temp folder.
 void startImageSystemIn(const std::wstring& tempFolder);
 
+// The image system's budget under the user's limit of the image memory
+// (appSettings.images.memoryLimitMB), evicting down to it at once.
+void applyMemoryLimit();
+
 // The reverse: the host, the camera database, the image system, colour
 // management, the pools and the work folder with every file in it. Every
 // stream image must be gone. A later coreStartup starts everything again.

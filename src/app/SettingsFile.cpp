@@ -201,6 +201,8 @@ std::vector<SettingKey> makeTable()
         key(L"Images", L"MPSR", T::Int, 3, FIELD(appSettings.images.mpsr)),
         range(key(L"Images", L"MaxInternalRenderSize", T::Int, 1000, FIELD(appSettings.images.maxInternalRenderSize)),
               1000, std::numeric_limits<int32_t>::max()),
+        range(key(L"Images", L"MemoryLimitMB", T::Int, 0, FIELD(appSettings.images.memoryLimitMB)), 0,
+              std::numeric_limits<int32_t>::max()),
         range(key(L"Images", L"PreviewSize42", T::Int, 1500000, FIELD(appSettings.images.previewSize42)), 200000,
               40000000),
 

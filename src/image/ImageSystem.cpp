@@ -47,6 +47,10 @@ struct ImageSystemState {
     platform::MemoryStatus memoryStatus;
 
     std::atomic<int64_t> budgetOverride{0};
+    // The user's limit of the budget in bytes (0: none).
+    std::atomic<int64_t> budgetLimit{0};
+    // Test-only: the machine's available memory in bytes (0: ask it).
+    std::atomic<int64_t> availableOverride{0};
 
     // The loads' reservations, and the condition their release signals.
     std::mutex loadMutex;
@@ -270,21 +274,39 @@ int64_t computeMemoryBudget(int64_t totalPhysical, int64_t availableVirtual)
     return std::max(a, kMemoryBudgetFloor);
 }
 
+int64_t automaticMemoryBudget()
+{
+    ImageSystemState& st = state();
+    platform::MemoryStatus status;
+    bool captured = false;
+    {
+        std::lock_guard<std::mutex> lock(st.memoryStatusMutex);
+        captured = st.memoryStatusCaptured;
+        status = st.memoryStatus;
+    }
+    if (!captured)
+        status = platform::queryMemoryStatus();
+    return computeMemoryBudget(status.totalPhysical, status.availableVirtual);
+}
+
+void setMemoryBudgetLimit(int64_t bytes)
+{
+    state().budgetLimit.store(bytes > 0 ? bytes : 0, std::memory_order_relaxed);
+}
+
+int64_t memoryBudgetLimit()
+{
+    return state().budgetLimit.load(std::memory_order_relaxed);
+}
+
 void updateMemoryBudget()
 {
     ImageSystemState& st = state();
     int64_t budget = st.budgetOverride.load(std::memory_order_relaxed);
     if (budget <= 0) {
-        platform::MemoryStatus status;
-        bool captured = false;
-        {
-            std::lock_guard<std::mutex> lock(st.memoryStatusMutex);
-            captured = st.memoryStatusCaptured;
-            status = st.memoryStatus;
-        }
-        if (!captured)
-            status = platform::queryMemoryStatus();
-        budget = computeMemoryBudget(status.totalPhysical, status.availableVirtual);
+        budget = automaticMemoryBudget();
+        if (const int64_t limit = st.budgetLimit.load(std::memory_order_relaxed); limit > 0)
+            budget = std::max(std::min(budget, limit), kMemoryBudgetFloor);
     }
     std::unique_lock<std::mutex> lock(st.mutex);
     st.budget.store(budget, std::memory_order_relaxed);
@@ -299,6 +321,25 @@ void updateMemoryBudget()
 int64_t memoryBudget()
 {
     return state().budget.load(std::memory_order_relaxed);
+}
+
+int64_t availableMemoryBytes()
+{
+    const int64_t faked = state().availableOverride.load(std::memory_order_relaxed);
+    return faked > 0 ? faked : platform::availablePhysicalMemory();
+}
+
+int64_t memoryRoomForLoad()
+{
+    const int64_t budget = memoryBudget();
+    const int64_t available = availableMemoryBytes();
+    if (available <= 0)
+        return budget;
+    // The stream images' resident blocks make room by going to their swap
+    // files; the other loads' reservations are memory taken or about to be.
+    const int64_t reserved = reservedLoadBytes();
+    const int64_t room = available + usedMemoryBytes() - reserved;
+    return std::clamp<int64_t>(room, 0, budget);
 }
 
 int64_t usedMemoryBytes()
@@ -613,6 +654,11 @@ namespace testing {
 void setMemoryBudgetOverride(int64_t bytes)
 {
     state().budgetOverride.store(bytes > 0 ? bytes : 0, std::memory_order_relaxed);
+}
+
+void setAvailableMemoryOverride(int64_t bytes)
+{
+    state().availableOverride.store(bytes > 0 ? bytes : 0, std::memory_order_relaxed);
 }
 
 void setSwapPieceBytes(size_t bytes)

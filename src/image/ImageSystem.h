@@ -56,6 +56,21 @@ void updateMemoryBudget();
 
 // The budget in bytes (other subsystems size their batches from it).
 int64_t memoryBudget();
+// The budget the machine's memory gives, without the user's limit.
+int64_t automaticMemoryBudget();
+// The user's limit of the budget in bytes (0: none, the budget follows the
+// machine); never below the floor. Call updateMemoryBudget afterwards.
+void setMemoryBudgetLimit(int64_t bytes);
+int64_t memoryBudgetLimit();
+// The memory the machine can give now (its available memory, within the
+// process's control group), in bytes; 0 when it cannot be told.
+int64_t availableMemoryBytes();
+// What a load that starts now may take: the available memory, with the
+// stream images' resident blocks (eviction frees them) and less the other
+// loads' reservations, never more than the budget. A budget from the
+// installed memory alone would admit a load the machine cannot hold while
+// other work fills it.
+int64_t memoryRoomForLoad();
 // Bytes of all resident blocks of all stream images.
 int64_t usedMemoryBytes();
 // Number of registered stream images.
@@ -161,6 +176,11 @@ namespace testing {
 // with images of a few blocks. 0 returns to the formula. Call
 // updateMemoryBudget afterwards to apply it.
 void setMemoryBudgetOverride(int64_t bytes);
+
+// Test-only: the machine's available memory in bytes as loads see it
+// (0: the machine's own), so that an admission can be tried under a small
+// free memory without filling the machine.
+void setAvailableMemoryOverride(int64_t bytes);
 
 // Test-only: the bytes of a piece through which records are coded and read
 // (0 restores 1 MiB; at least 2,048), so that records of a few pieces stay

@@ -447,24 +447,46 @@ bool fitsMemoryBudget(int32_t width, int32_t height, int32_t pixelType, uint64_t
     // threads already hold of it is no room for the image either, nor the
     // gibibyte by which the threads' stacks and heaps grow as the work
     // spreads over them (a stitch of eight small views takes that much).
-    int64_t budget = memoryBudget();
+    const int64_t budget = memoryBudget();
+    // What the machine has free when the load starts counts, not what it
+    // has installed: other work may hold most of it.
+    int64_t room = memoryRoomForLoad();
     if (const int64_t limit = platform::queryMemoryStatus().availableVirtual; limit > 0)
-        budget = std::min(budget, std::max<int64_t>(limit - platform::addressSpaceBytes() - kGibibyte, 0));
-    if (need <= double(budget))
+        room = std::min(room, std::max<int64_t>(limit - platform::addressSpaceBytes() - kGibibyte, 0));
+    if (need <= double(room))
         return true;
-    readFailure = QCoreApplication::translate(
-                      "QObject", "Das Bild von %1 x %2 Pixeln braucht zum Laden %3 MB Speicher, mehr als die %4 MB, "
-                                 "die das Programm nutzen darf.")
-                      .arg(width)
-                      .arg(height)
-                      .arg(static_cast<qlonglong>(std::ceil(need / 1048576.0)))
-                      .arg(static_cast<qlonglong>(budget >> 20))
-                      .toStdWString();
+    const qlonglong needMegabytes = static_cast<qlonglong>(std::ceil(need / 1048576.0));
+    if (room >= budget) {
+        readFailure = QCoreApplication::translate(
+                          "QObject", "Das Bild von %1 x %2 Pixeln braucht zum Laden %3 MB Speicher, mehr als die %4 MB, "
+                                     "die das Programm nutzen darf.")
+                          .arg(width)
+                          .arg(height)
+                          .arg(needMegabytes)
+                          .arg(static_cast<qlonglong>(budget >> 20))
+                          .toStdWString();
+    } else {
+        readFailure = QCoreApplication::translate(
+                          "QObject", "Das Bild von %1 x %2 Pixeln braucht zum Laden %3 MB Speicher, mehr als die %4 MB, "
+                                     "die jetzt frei sind (das Programm darf %5 MB nutzen).")
+                          .arg(width)
+                          .arg(height)
+                          .arg(needMegabytes)
+                          .arg(static_cast<qlonglong>(room >> 20))
+                          .arg(static_cast<qlonglong>(budget >> 20))
+                          .toStdWString();
+    }
     return false;
 }
 } // namespace
 
 std::wstring ImagePluginHost::lastReadFailure() { return readFailure; }
+
+bool ImagePluginHost::admitLoad(const ImageLoadInfo& header)
+{
+    readFailure.clear();
+    return fitsMemoryBudget(header.width, header.height, header.pixelType, header.workingBytes);
+}
 
 bool ImagePluginHost::load(const std::wstring& path, RowFunction rows, RowFunction secondRows,
                            tbaseImageData* target, ImageLoadInfo& info, ExifData* exif, const RawLoadOptions* raw,

@@ -150,6 +150,10 @@ public:
     // load that succeeded or when that reader gave no reason. Per thread:
     // images load on several at once.
     static std::wstring lastReadFailure();
+    // The admission of a load whose header was read before: the header's
+    // size and working memory against the memory free now, as a header
+    // read admits them. False with the reason in lastReadFailure.
+    static bool admitLoad(const ImageLoadInfo& header);
 
     // Command 21 into a buffer of kPluginXmpBufferSize bytes.
     bool readMetadataText(const std::wstring& path, int32_t entry, char* buffer) const;

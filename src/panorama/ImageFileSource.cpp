@@ -12,12 +12,12 @@ ImageFileSource::ImageFileSource(const std::wstring& path_, const RawLoadOptions
     }
 }
 
-bool ImageFileSource::readHeader()
+bool ImageFileSource::readHeader(IccProfileData* profile)
 {
     const RawLoadOptions* raw = header.rawOptionsGiven ? &header.rawOptions : nullptr;
     ImagePluginHost* host = imagePluginHost();
     const bool ok = host && host->load(path, nullptr, nullptr, nullptr, header, nullptr, raw, nullptr, true, loadMode,
-                                       nullptr, false);
+                                       profile, false);
     if (!ok)
         status = statusHeaderFailed;
     sourcePixelType = header.pixelType;

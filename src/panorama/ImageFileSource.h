@@ -21,7 +21,9 @@ struct ImageFileSource {
     // Probes the file's header through the plug-in host (RAW settings only
     // when given); a failure sets status to statusHeaderFailed. The source
     // pixel type is taken from the header either way. Returns the probe's result.
-    bool readHeader();
+    // The header through the plug-in host; with `profile`, the file's
+    // colour profile too, in the same read.
+    bool readHeader(IccProfileData* profile = nullptr);
 
     // Values of `status`.
     static constexpr int32_t statusHeaderFailed = 3;

@@ -33,6 +33,21 @@ InputImage::InputImage(const std::wstring& path, const RawLoadOptions* rawSettin
         loadFailure = ImagePluginHost::lastReadFailure();
         return;
     }
+    loadPixels(source, cms);
+}
+
+InputImage::InputImage(const ImageFileSource& source, const InternalCMS* cms)
+{
+    if (!ImagePluginHost::admitLoad(source.header)) {
+        loadStatus = ImageFileSource::statusPixelsFailed;
+        loadFailure = ImagePluginHost::lastReadFailure();
+        return;
+    }
+    loadPixels(source, cms);
+}
+
+void InputImage::loadPixels(const ImageFileSource& source, const InternalCMS* cms)
+{
     try {
         image = std::make_unique<PanoImage>(source);
     } catch (const std::bad_alloc&) {

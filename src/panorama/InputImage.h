@@ -45,6 +45,10 @@ public:
     // Loads the file: probes its header, creates the image and reads the pixels.
     InputImage(const std::wstring& path, const RawLoadOptions* rawSettings, bool keepFloat, int32_t loadMode,
                const InternalCMS* cms);
+    // Loads a file whose header was read before into `source`: the load is
+    // admitted by that header against the memory free now, and the file is
+    // read for its pixels alone.
+    InputImage(const ImageFileSource& source, const InternalCMS* cms);
     // Wraps an image already in memory and takes ownership of it.
     explicit InputImage(std::unique_ptr<PanoImage> image);
     // Deep copy; the history starts empty, `selected` is false and the count 0.
@@ -134,6 +138,10 @@ public:
     int32_t captureOrder = -1;
     bool selected = false;
     std::atomic<int32_t> refCount{0};
+
+private:
+    // The image of the source's size, its pixels read through the source.
+    void loadPixels(const ImageFileSource& source, const InternalCMS* cms);
 };
 
 // A null image gives null; both sides at most 128 keep their size, else the

@@ -48,31 +48,6 @@ namespace vdr {
 
 namespace {
 
-// The position of the file whose embedded profile becomes the working
-// profile: the first of the list whose header carries one, so that a
-// picture without a profile ahead of the photographs (a scan, a rendering)
-// leaves their colour space as it is without it; 0 when none does. RAW
-// files carry none and are passed over unread.
-size_t profileSettlingFile(const std::vector<std::wstring>& files, const std::vector<RawLoadOptions>* rawOptions,
-                           int32_t loadMode)
-{
-    ImagePluginHost* host = imagePluginHost();
-    if (!host)
-        return 0;
-    for (size_t i = 0; i < files.size(); ++i) {
-        if (host->rawIndex >= 0 && host->entryForFile(files[i]) == host->rawIndex)
-            continue;
-        const RawLoadOptions* raw = rawOptions && i < rawOptions->size() ? &(*rawOptions)[i] : nullptr;
-        ImageLoadInfo header;
-        IccProfileData profile;
-        if (host->load(files[i], nullptr, nullptr, nullptr, header, nullptr, raw, nullptr, true, loadMode, &profile,
-                       false) &&
-            !profile.empty())
-            return i;
-    }
-    return 0;
-}
-
 std::mutex loadHookMutex;
 std::function<void(int32_t, const std::wstring&)> loadHook;
 
@@ -254,8 +229,8 @@ void PanoramaBase::reportLoadErrors(const std::vector<std::wstring>& texts)
 }
 
 void PanoramaBase::loadFile(int32_t index, const std::wstring& path, const RawLoadOptions* raw, bool keepFloat,
-                            bool applyExifOrientation, bool settlesProfile, std::vector<InputImage*>& results,
-                            std::vector<int32_t>& errors)
+                            bool applyExifOrientation, bool settlesProfile, const ImageFileSource* read,
+                            std::vector<InputImage*>& results, std::vector<int32_t>& errors)
 {
     // One file of a new panorama settles the working profile; every other
     // task waits for that. Whatever happens to that file, its task ends by
@@ -290,7 +265,8 @@ void PanoramaBase::loadFile(int32_t index, const std::wstring& path, const RawLo
                     hook(index, path);
             }
             showLoadingStatus(path);
-            image = new InputImage(path, raw, keepFloat, options->loadMode, &colorManagement->cms);
+            image = read ? new InputImage(*read, &colorManagement->cms)
+                         : new InputImage(path, raw, keepFloat, options->loadMode, &colorManagement->cms);
             results[size_t(index)] = image;
             error = image->loadStatus;
         } catch (const std::exception& e) {
@@ -334,18 +310,63 @@ bool PanoramaBase::loadImages(std::vector<std::wstring>& files, bool applyExifOr
     std::vector<InputImage*> results(files.size(), nullptr);
     const bool keepFloat = kind == kPanoramaMultiRow ? true : isPanoramaAngleSet();
     int32_t taskLimit = 0;
+    // One header read a file, on the pool's threads: the scales follow the
+    // first file that can be read (an unreadable one before it is left out
+    // of the run), and a new panorama's working profile the first file that
+    // carries one (a camera's raw file carries none the reader would give).
+    // The headers read here go with their files to the loads, which read
+    // the pixels alone.
+    struct HeaderRead {
+        bool readable = false;
+        bool profiled = false;
+        ImageFileSource source;
+    };
+    std::vector<HeaderRead> reads;
+    size_t settler = 0;
     if (!files.empty()) {
-        // The scales follow the first file that can be read: an unreadable
-        // one before it is left out of the run.
+        reads.resize(files.size());
+        const ImagePluginHost* readers = imagePluginHost();
+        // The raw converters' header reads take as much memory as their
+        // loads: no more of them at once than of those.
+        int32_t headerTasks = 0;
+        for (const std::wstring& file : files) {
+            const int32_t entry = readers ? readers->entryForFile(file) : -1;
+            if (entry < 0)
+                continue;
+            if (entry == readers->rawIndex) {
+                headerTasks = 6;
+                break;
+            }
+            if (entry == readers->dngIndex)
+                headerTasks = 8;
+        }
+        mainPool.loop(
+            0, count,
+            [&](int i) {
+                const size_t at = size_t(i);
+                const RawLoadOptions* raw = rawOptions && at < rawOptions->size() ? &(*rawOptions)[at] : nullptr;
+                ImageFileSource source(files[at], raw, true, keepFloat, options->loadMode);
+                const bool cameraRaw = readers && readers->rawIndex >= 0 &&
+                                       readers->entryForFile(files[at]) == readers->rawIndex;
+                IccProfileData profile;
+                reads[at].readable = source.readHeader(cameraRaw || !images.empty() ? nullptr : &profile);
+                reads[at].profiled = reads[at].readable && !profile.empty();
+                reads[at].source = source;
+            },
+            LoopPerIndex, nullptr, headerTasks, 0, 0);
         bool readable = false;
         ImageLoadInfo header;
-        for (size_t i = 0; i < files.size() && !readable; ++i) {
-            const RawLoadOptions* raw = rawOptions && i < rawOptions->size() ? &(*rawOptions)[i] : nullptr;
-            ImageFileSource source(files[i], raw, true, keepFloat, options->loadMode);
-            readable = source.readHeader();
-            if (readable)
-                header = source.header;
-        }
+        for (const HeaderRead& read : reads)
+            if (read.readable) {
+                readable = true;
+                header = read.source.header;
+                break;
+            }
+        for (size_t i = 0; i < reads.size(); ++i)
+            if (reads[i].profiled) {
+                settler = i;
+                break;
+            }
         if (readable && images.empty()) {
             const double pixels = double(header.width) * double(header.height);
             if (kind != kPanoramaMultiRow && singleRowMegapixels > 0) {
@@ -371,13 +392,15 @@ bool PanoramaBase::loadImages(std::vector<std::wstring>& files, bool applyExifOr
     }
     // The settling file's task runs first (the tasks start in index order,
     // and the others wait for it), the others after it in list order.
-    const int32_t settler = images.empty() ? int32_t(profileSettlingFile(files, rawOptions, options->loadMode)) : 0;
+    const int32_t settling = images.empty() ? int32_t(settler) : 0;
     mainPool.loop(
         0, count,
         [&](int task) {
-            const int32_t i = task == 0 ? settler : task <= settler ? task - 1 : task;
+            const int32_t i = task == 0 ? settling : task <= settling ? task - 1 : task;
             const RawLoadOptions* raw = rawOptions && size_t(i) < rawOptions->size() ? &(*rawOptions)[size_t(i)] : nullptr;
-            loadFile(i, files[size_t(i)], raw, keepFloat, applyExifOrientation, task == 0, results, errors);
+            const size_t at = size_t(i);
+            const ImageFileSource* read = at < reads.size() && reads[at].readable ? &reads[at].source : nullptr;
+            loadFile(i, files[at], raw, keepFloat, applyExifOrientation, task == 0, read, results, errors);
         },
         LoopPerIndex, [](double fraction) { uiProgressFraction(fraction); }, taskLimit, 0, 0);
     jobLog("load images: %.0f ms", std::floor(elapsedMs(loadStart)));

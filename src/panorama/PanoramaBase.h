@@ -242,9 +242,10 @@ public:
 private:
     // Progress back to 0, the canvas size, stage 1 and the document changed.
     void endLoadingRun();
+    // `read`: the file's header, read before this run; null to read it here.
     void loadFile(int32_t index, const std::wstring& path, const RawLoadOptions* raw, bool keepFloat,
-                  bool applyExifOrientation, bool settlesProfile, std::vector<InputImage*>& results,
-                  std::vector<int32_t>& errors);
+                  bool applyExifOrientation, bool settlesProfile, const ImageFileSource* read,
+                  std::vector<InputImage*>& results, std::vector<int32_t>& errors);
 };
 
 namespace testing {

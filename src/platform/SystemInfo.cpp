@@ -1,5 +1,6 @@
 #include "platform/SystemInfo.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <limits>
@@ -96,6 +97,46 @@ MemoryStatus queryMemoryStatus()
                                       : static_cast<int64_t>(rl.rlim_cur);
     }
     return status;
+}
+
+int64_t parseMemAvailable(const std::string& text)
+{
+    const std::string key = "MemAvailable:";
+    size_t at = 0;
+    while (at < text.size() && text.compare(at, key.size(), key) != 0) {
+        at = text.find('\n', at);
+        if (at == std::string::npos)
+            return 0;
+        ++at;
+    }
+    if (at >= text.size())
+        return 0;
+    std::istringstream fields(text.substr(at + key.size(), 64));
+    int64_t kib = 0;
+    std::string unit;
+    if (!(fields >> kib >> unit) || kib <= 0 || unit != "kB" ||
+        kib > std::numeric_limits<int64_t>::max() / 1024)
+        return 0;
+    return kib * 1024;
+}
+
+int64_t availablePhysicalMemory()
+{
+    std::ifstream in("/proc/meminfo");
+    std::ostringstream text;
+    text << in.rdbuf();
+    int64_t available = parseMemAvailable(text.str());
+    // Under a control-group limit the group's own use counts against it,
+    // whatever the machine has free.
+    const int64_t limit = cgroupLimit();
+    if (limit > 0) {
+        int64_t used = parseCgroupMemoryLimit(readSmallFile("/sys/fs/cgroup/memory.current"));
+        if (used == 0)
+            used = parseCgroupMemoryLimit(readSmallFile("/sys/fs/cgroup/memory/memory.usage_in_bytes"));
+        const int64_t left = std::max<int64_t>(limit - used, 0);
+        available = available > 0 ? std::min(available, left) : left;
+    }
+    return available;
 }
 
 int processorCount()

@@ -21,6 +21,15 @@ MemoryStatus queryMemoryStatus();
 // Returns 0 for "max", for text that is not a number, or for 0.
 int64_t parseCgroupMemoryLimit(const std::string& text);
 
+// The memory the machine can give a new allocation now without swapping
+// (the kernel's MemAvailable), capped by what the control group of this
+// process has left when it has a limit; 0 when it cannot be asked.
+int64_t availablePhysicalMemory();
+
+// Parses the kernel's memory information text: its MemAvailable line in
+// bytes, 0 when the line is missing or not a number.
+int64_t parseMemAvailable(const std::string& text);
+
 // Processors this process may run on (its affinity mask), at least 1.
 int processorCount();
 

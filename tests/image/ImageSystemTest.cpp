@@ -81,6 +81,59 @@ TEST(ImageSystemBudget, CapturedStatusGivesTheFormulaBudget)
     EXPECT_EQ(vdr::memoryBudget(), vdr::computeMemoryBudget(status.totalPhysical, status.availableVirtual));
 }
 
+// The user's limit lowers the budget, never below the floor and never above
+// what the machine gives; a load's room is the machine's free memory (with
+// the evictable stream blocks), within the budget.
+TEST(ImageSystemBudget, TheUsersLimitAndTheFreeMemoryBoundWhatALoadMayTake)
+{
+    ensureImageSystem();
+    vdr::updateMemoryBudget();
+    const int64_t automatic = vdr::automaticMemoryBudget();
+    ASSERT_GT(automatic, 512 * MiB);
+    const struct {
+        const char* name;
+        int64_t limit;
+        int64_t budget;
+    } limits[] = {
+        {"no limit follows the machine", 0, automatic},
+        {"a lower limit is the budget", 512 * MiB, 512 * MiB},
+        {"a limit below the floor gets the floor", 16 * MiB, vdr::kMemoryBudgetFloor},
+        {"a limit above the machine's budget changes nothing", automatic + GiB, automatic},
+    };
+    for (const auto& c : limits) {
+        vdr::setMemoryBudgetLimit(c.limit);
+        vdr::updateMemoryBudget();
+        EXPECT_EQ(vdr::memoryBudget(), c.budget) << c.name;
+        EXPECT_EQ(vdr::memoryBudgetLimit(), c.limit) << c.name;
+    }
+    vdr::setMemoryBudgetLimit(0);
+    vdr::updateMemoryBudget();
+
+    ASSERT_EQ(vdr::reservedLoadBytes(), 0);
+    const int64_t used = vdr::usedMemoryBytes();
+    const struct {
+        const char* name;
+        int64_t available;
+        int64_t room;
+    } rooms[] = {
+        {"little free memory is the room", 300 * MiB, std::min(300 * MiB + used, automatic)},
+        {"more free memory than the budget leaves the budget", automatic + 4 * GiB, automatic},
+    };
+    for (const auto& c : rooms) {
+        vdr::testing::setAvailableMemoryOverride(c.available);
+        EXPECT_EQ(vdr::availableMemoryBytes(), c.available) << c.name;
+        EXPECT_EQ(vdr::memoryRoomForLoad(), c.room) << c.name;
+    }
+    {
+        // Another load's reservation is memory taken.
+        vdr::testing::setAvailableMemoryOverride(300 * MiB);
+        const vdr::LoadMemoryReservation other(100 * MiB);
+        EXPECT_EQ(vdr::memoryRoomForLoad(), std::min(200 * MiB + used, automatic));
+    }
+    vdr::testing::setAvailableMemoryOverride(0);
+    EXPECT_GT(vdr::availableMemoryBytes(), 0);
+}
+
 // ---- Record coding, byte for byte ----------------------------------------------------
 
 std::vector<uint8_t> encode(const std::vector<uint8_t>& block, int elementSize)

@@ -482,4 +482,53 @@ TEST_F(ImportProfile, ADamagedFileIsNotAnUnknownFormat)
     }
 }
 
+// Bytes this process has read from files so far.
+int64_t bytesReadSoFar()
+{
+    std::FILE* io = std::fopen("/proc/self/io", "r");
+    if (!io)
+        return -1;
+    char key[32] = {};
+    long long value = 0;
+    int64_t read = -1;
+    while (std::fscanf(io, "%31s %lld", key, &value) == 2)
+        if (std::string(key) == "rchar:")
+            read = value;
+    std::fclose(io);
+    return read;
+}
+
+// Photographs without a profile, loaded into a new panorama: each file is
+// read for its header once (a few kilobytes, for the scales, the working
+// profile and the admission together) and for its pixels once, not once
+// more for every pass that wants to know something of its header.
+TEST_F(ImportProfile, EachPhotographIsReadOnceForItsHeaderAndOnceForItsPixels)
+{
+    std::vector<std::wstring> files;
+    int64_t bytes = 0;
+    uint32_t seed = 7;
+    for (int i = 0; i < 3; ++i) {
+        korvane::test::JpegContent content;
+        content.width = 1200;
+        content.height = 800;
+        content.pixels.resize(size_t(content.width) * size_t(content.height) * 3);
+        for (uint8_t& p : content.pixels) {
+            seed = seed * 1664525u + 1013904223u;
+            p = uint8_t(seed >> 24);
+        }
+        const std::vector<uint8_t> jpeg = korvane::test::encodeJpeg(content);
+        files.push_back(path(L"photo" + std::to_wstring(i) + L".jpg"));
+        ASSERT_TRUE(korvane::test::writeBytes(files.back(), jpeg));
+        bytes += int64_t(jpeg.size());
+    }
+    ASSERT_GT(bytes, int64_t(2) << 20);
+    const int64_t before = bytesReadSoFar();
+    ASSERT_GE(before, 0);
+    ASSERT_TRUE(panorama->loadImages(files, true, nullptr, -1, true));
+    const int64_t read = bytesReadSoFar() - before;
+    ASSERT_EQ(panorama->images.size(), 3u);
+    EXPECT_GE(read, bytes);
+    EXPECT_LT(read, bytes + int64_t(files.size()) * (int64_t(128) << 10)) << "of " << bytes << " bytes of files";
+}
+
 } // namespace

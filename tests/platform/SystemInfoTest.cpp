@@ -30,6 +30,31 @@ TEST(CgroupMemoryLimit, ParsesLimitsAndRejectsOthers)
         EXPECT_EQ(vdr::platform::parseCgroupMemoryLimit(c.text), c.expected) << c.text;
 }
 
+TEST(AvailableMemory, ParsesTheKernelsMemAvailableLine)
+{
+    struct Case {
+        const char* text;
+        int64_t expected;
+    } cases[] = {
+        {"MemTotal:       24000000 kB\nMemFree:         1000 kB\nMemAvailable:    2048 kB\nBuffers: 1 kB\n",
+         2048 * 1024},
+        {"MemAvailable: 1 kB\n", 1024},
+        {"MemTotal: 5 kB\nMemFree: 3 kB\n", 0},   // a kernel without the line
+        {"MemAvailable: 12ab kB\n", 0},           // not a number
+        {"MemAvailable: 5 MB\n", 0},              // another unit
+        {"MemAvailable: -5 kB\n", 0},
+        {"MemAvailable: 99999999999999999 kB\n", 0}, // more bytes than 64 bits hold
+        {"XMemAvailable: 7 kB\n", 0},             // the key at a line's start only
+        {"", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vdr::platform::parseMemAvailable(c.text), c.expected) << c.text;
+    // The machine answers with a share of its installed memory.
+    const int64_t available = vdr::platform::availablePhysicalMemory();
+    EXPECT_GT(available, 0);
+    EXPECT_LE(available, vdr::platform::queryMemoryStatus().totalPhysical);
+}
+
 TEST(SystemInfo, ReportsPositiveMachineFigures)
 {
     const auto status = vdr::platform::queryMemoryStatus();

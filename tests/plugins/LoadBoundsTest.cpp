@@ -10,6 +10,7 @@
 
 #include "image/BaseImage.h"
 #include "image/ImageSystem.h"
+#include "image/PixelTypes.h"
 #include "io/ImagePluginHost.h"
 #include "support/JpegTestFile.h"
 #include "support/ReaderBombFiles.h"
@@ -28,6 +29,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include <sys/resource.h>
 #include <tiffio.h>
@@ -216,6 +218,15 @@ const LoadCase kSlowRefusals[] = {
 constexpr int64_t kMarginKilobytes = 400 * 1024;
 constexpr int64_t kThreadsKilobytes = 1024 * 1024;
 
+// The pixel type the program's loader decodes a file of this type into:
+// the readers deliver rows only into those, as they do for the program.
+uint32_t workingType(int32_t fileType)
+{
+    if (vdr::isFloatPixelType(fileType))
+        return 0x400000;
+    return fileType == 1024 || fileType == 4096 || fileType == 0x40000 ? 4096 : 4;
+}
+
 // In the child: the header read and, when it is admitted, the pixel read,
 // as the program's loader does them; exit code 0 for the expected outcome
 // within two seconds (refused) or within the budget (loaded).
@@ -249,7 +260,7 @@ constexpr int64_t kThreadsKilobytes = 1024 * 1024;
         vdr::ImageLoadInfo info;
         loaded = host->load(file, nullptr, nullptr, nullptr, info, nullptr, nullptr, nullptr, true, 0, nullptr, false);
         if (loaded) {
-            vdr::tbaseImageData target(info.width, info.height, uint32_t(info.pixelType));
+            vdr::tbaseImageData target(info.width, info.height, workingType(info.pixelType));
             loaded = host->load(file, &vdr::tbaseImageData::getRowOf, nullptr, &target, info, nullptr, nullptr,
                                 nullptr, false, 0, nullptr, false);
         }
@@ -308,6 +319,95 @@ TEST_P(SlowRefusals, AreRefusedWithinTwoSeconds) { runCase(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Files, SlowRefusals, testing::ValuesIn(kSlowRefusals),
                          [](const testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
 
+// Honest large files whose load the machine's installed memory would admit,
+// while the memory free when the load starts is small: each is refused at
+// its header within two seconds, naming its size, its need, the free memory
+// and the budget. No address-space limit holds the child, only a watchdog
+// that ends it when its resident memory grows by a gibibyte.
+const LoadCase kUnderLittleFreeMemory[] = {
+    {"ProgressiveJpeg20000", "jpg", [](uint64_t&) { return korvane::test::flatJpeg(20000, 20000, true); }, 0,
+     Outcome::Refused, "20000 x 20000"},
+    {"RunLengthRadiance20000", "hdr", [](uint64_t&) { return runLengthRadiance(20000, 20000); }, 0,
+     Outcome::Refused, "20000 x 20000"},
+    {"OneStripTiff16000", "tif", [](uint64_t& tail) { return oneStripTiff(16000, 16000, tail); }, 0,
+     Outcome::Refused, "16000 x 16000"},
+};
+
+constexpr int64_t kFreeMemory = kGiB;
+
+[[noreturn]] void loadWatched(const LoadCase& c, const std::u16string& path)
+{
+    alarm(60);
+    installPluginHost();
+    const std::filesystem::path swap = korvane::test::testTempPath("swap");
+    std::filesystem::create_directories(swap);
+    vdr::initImageSystem(swap.wstring());
+    const int64_t budgetMegabytes = vdr::memoryBudget() >> 20;
+    if (budgetMegabytes < 8 * 1024) {
+        std::fprintf(stderr, "the machine's budget of %lld MB would refuse these loads itself\n",
+                     static_cast<long long>(budgetMegabytes));
+        std::_Exit(0);
+    }
+    vdr::testing::setAvailableMemoryOverride(kFreeMemory);
+    const int64_t residentBefore = statusKilobytes("VmRSS");
+    std::thread([residentBefore] {
+        for (;;) {
+            if (statusKilobytes("VmRSS") - residentBefore > kGiB / 1024) {
+                std::fprintf(stderr, "the watchdog stopped the load at a gibibyte\n");
+                std::_Exit(3);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }).detach();
+    vdr::ImagePluginHost* host = vdr::imagePluginHost();
+    const std::wstring file = std::filesystem::path(path).wstring();
+    const auto start = std::chrono::steady_clock::now();
+    bool loaded = false;
+    try {
+        vdr::ImageLoadInfo info;
+        loaded = host->load(file, nullptr, nullptr, nullptr, info, nullptr, nullptr, nullptr, true, 0, nullptr, false);
+        if (loaded) {
+            vdr::tbaseImageData target(info.width, info.height, workingType(info.pixelType));
+            loaded = host->load(file, &vdr::tbaseImageData::getRowOf, nullptr, &target, info, nullptr, nullptr,
+                                nullptr, false, 0, nullptr, false);
+        }
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "the memory ran out\n");
+        std::_Exit(2);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::string why = QString::fromStdWString(vdr::ImagePluginHost::lastReadFailure()).toStdString();
+    std::fprintf(stderr, "loaded %d after %.3f s, reason: %s\n", int(loaded), seconds, why.c_str());
+    const bool named = why.find(c.reason) != std::string::npos &&
+                       why.find(std::to_string(kFreeMemory >> 20) + " MB") != std::string::npos &&
+                       why.find(std::to_string(budgetMegabytes) + " MB") != std::string::npos;
+    std::_Exit(!loaded && seconds < 2.0 && named ? 0 : 1);
+}
+
+class UnderLittleFreeMemory : public testing::TestWithParam<LoadCase> {};
+
+TEST_P(UnderLittleFreeMemory, AnHonestLargeFileIsRefusedWithinTwoSeconds)
+{
+    ASSERT_TRUE(Plugins::instance().loaded());
+    const LoadCase& c = GetParam();
+    const std::u16string path = tempPath(std::string(c.name) + "-free." + c.extension);
+    uint64_t tail = 0;
+    {
+        const Bytes bytes = c.make(tail);
+        std::ofstream out(narrow(path), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        ASSERT_TRUE(out);
+    }
+    if (tail > 0)
+        std::filesystem::resize_file(narrow(path), std::filesystem::file_size(narrow(path)) + tail);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(loadWatched(c, path), testing::ExitedWithCode(0), "");
+    std::filesystem::remove(narrow(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnderLittleFreeMemory, testing::ValuesIn(kUnderLittleFreeMemory),
+                         [](const testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
+
 // The smaller reasons: each reader says why, once, in its own words, and a
 // file libjpeg's own encoder writes is not taken for a claim.
 TEST(LoadReasons, EachRefusalNamesItsReason)
@@ -337,6 +437,40 @@ TEST(LoadReasons, EachRefusalNamesItsReason)
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(plugins.commonReadFailure(), c.reason);
     }
+}
+
+// Two gigabytes of zeros (sparse on disk) under the name of each format the
+// readers take: refused at the header within two seconds, and the refusal
+// says why, in the words of the reader its name points to.
+TEST(LoadReasons, ZerosUnderEachImageNameAreRefusedWithTheirReason)
+{
+    ASSERT_TRUE(Plugins::instance().loaded());
+    installPluginHost();
+    vdr::ImagePluginHost* host = vdr::imagePluginHost();
+    const struct {
+        const char* extension;
+        const char* reason;
+    } cases[] = {
+        {"exr", "OpenEXR"}, {"bmp", "BMP"}, {"jpg", "JPEG"}, {"png", "PNG"},
+        {"hdr", "Radiance"}, {"tif", "TIFF"}, {"psd", "Photoshop"}, {"jxl", "JPEG XL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extension);
+        const std::u16string path = tempPath(std::string("zeros.") + c.extension);
+        std::ofstream(narrow(path), std::ios::binary).put(0);
+        std::filesystem::resize_file(narrow(path), uint64_t(2) << 30);
+        const std::wstring file = std::filesystem::path(path).wstring();
+        const auto start = std::chrono::steady_clock::now();
+        vdr::ImageLoadInfo info;
+        EXPECT_FALSE(
+            host->load(file, nullptr, nullptr, nullptr, info, nullptr, nullptr, nullptr, true, 0, nullptr, false));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const std::string why = QString::fromStdWString(vdr::ImagePluginHost::lastReadFailure()).toStdString();
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        EXPECT_LT(seconds, 2.0);
+        std::filesystem::remove(narrow(path));
+    }
+    vdr::setImagePluginHost(nullptr);
 }
 
 // The program's own linear DNG of 64 x 64 pixels whose strip lies past the

@@ -199,6 +199,64 @@ TEST(ImageSizeBound, AHostProbeRefusesAnImageLargerThanMemoryAndSwap)
     vdr::setImagePluginHost(nullptr);
 }
 
+// Bytes this process has read from files so far.
+int64_t bytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    int64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return -1;
+}
+
+// A photograph-like JPEG of 1600 x 1200 pixels with fine texture: a file of
+// megabytes, whose header takes a few kilobytes of it.
+std::vector<uint8_t> largeJpeg()
+{
+    korvane::test::JpegContent content;
+    content.width = 1600;
+    content.height = 1200;
+    content.pixels.resize(size_t(content.width) * size_t(content.height) * 3);
+    uint32_t state = 12345;
+    for (uint8_t& p : content.pixels) {
+        state = state * 1664525u + 1013904223u;
+        p = uint8_t(state >> 24);
+    }
+    return korvane::test::encodeJpeg(content);
+}
+
+// The header read (size, working memory, metadata) stops a few kilobytes
+// behind the first scan's start, and the pixel read takes the file once:
+// the walk that bounds damaged files goes with the decoder's own read.
+TEST(JpegReads, HeaderStopsBehindItsFirstScanAndPixelsReadTheFileOnce)
+{
+    Plugins& plugins = Plugins::instance();
+    ASSERT_TRUE(plugins.loaded());
+    const std::vector<uint8_t> jpeg = largeJpeg();
+    ASSERT_GT(jpeg.size(), size_t(1) << 20);
+    const std::u16string path = tempPath("large.jpg");
+    ASSERT_TRUE(writeAll(path, jpeg));
+    ASSERT_GE(bytesRead(), 0);
+
+    vdr::PluginParamBlock header = readBlock(path, nullptr, 1);
+    const int64_t beforeHeader = bytesRead();
+    ASSERT_TRUE(vdr::pluginStatusSucceeded(call(plugins.common(Jpeg), vdr::plugin_command::kRead, &header)));
+    const int64_t headerBytes = bytesRead() - beforeHeader;
+    EXPECT_EQ(header.width, 1600);
+    EXPECT_EQ(header.height, 1200);
+    EXPECT_LT(headerBytes, int64_t(128) << 10) << "of a file of " << jpeg.size() << " bytes";
+
+    Image image(header.width, header.height, 4);
+    vdr::PluginParamBlock pixels = readBlock(path, &image, 0);
+    const int64_t beforePixels = bytesRead();
+    ASSERT_TRUE(vdr::pluginStatusSucceeded(call(plugins.common(Jpeg), vdr::plugin_command::kRead, &pixels)));
+    const int64_t pixelBytes = bytesRead() - beforePixels;
+    EXPECT_GE(pixelBytes, int64_t(jpeg.size()));
+    EXPECT_LT(pixelBytes, int64_t(jpeg.size()) + (int64_t(512) << 10));
+}
+
 } // namespace
 
 } // namespace sizeclaimstest

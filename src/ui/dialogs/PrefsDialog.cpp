@@ -18,6 +18,7 @@
 #include "app/TempFolder.h"
 #include "app/TrFormat.h"
 #include "color/ColorManagement.h"
+#include "image/ImageSystem.h"
 #include "panorama/CameraDatabase.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemInfo.h"
@@ -246,6 +247,7 @@ void PrefsDialog::fillFromSettings()
     enableBlendMegapixels();
     hdrModeBox->setCurrentIndex(entryOfStrategy(s.hdr.hdrStrategy));
     megapixelLimit->setValue(s.images.maxInternalRenderSize);
+    fillMemoryLimit();
     srPreviewSizeBox->setCurrentIndex(s.images.mpsr >= 1 && s.images.mpsr <= 10 ? s.images.mpsr - 1
                                                                                  : kNoPreviewLimitEntry);
 
@@ -303,6 +305,33 @@ void PrefsDialog::fillCameraList(int row)
     camGrid->setCurrentIndex(cameraModel->index(row, 0));
     camGrid->resizeColumnToContents(0);
     camGrid->resizeColumnToContents(1);
+}
+
+void PrefsDialog::fillMemoryLimit()
+{
+    // The box runs up to the budget the machine's memory gives; at its top
+    // the budget follows the machine.
+    const int64_t automatic = automaticMemoryBudget() >> 20;
+    const int top = int(std::clamp<int64_t>(automatic, kMemoryBudgetFloor >> 20, INT_MAX));
+    memoryLimitBox->setRange(int(kMemoryBudgetFloor >> 20), top);
+    const int32_t limit = appSettings.images.memoryLimitMB;
+    memoryLimitBox->setValue(limit > 0 ? std::min(limit, top) : top);
+    showMemoryStatus();
+}
+
+void PrefsDialog::storeMemoryLimit()
+{
+    const int value = memoryLimitBox->value();
+    appSettings.images.memoryLimitMB = value >= memoryLimitBox->maximum() ? 0 : value;
+    applyMemoryLimit();
+}
+
+void PrefsDialog::showMemoryStatus()
+{
+    memoryStatusLabel->setText(
+        text(QT_TRANSLATE_NOOP("PrefsDialog", "Das Programm darf jetzt %1 MB nutzen, %2 MB sind frei."))
+            .arg(static_cast<qlonglong>(memoryBudget() >> 20))
+            .arg(static_cast<qlonglong>(availableMemoryBytes() >> 20)));
 }
 
 void PrefsDialog::on_dirEdit_editingFinished()
@@ -511,6 +540,7 @@ void PrefsDialog::storeControls()
     storeEntryFlag(optimizeBoxFisheye, 1, s.stitch.optimizeModeF);
     s.hdr.hdrStrategy = kStrategyOfEntry[std::clamp(hdrModeBox->currentIndex(), 0, 3)];
     s.images.maxInternalRenderSize = megapixelLimit->value();
+    storeMemoryLimit();
     const int preview = srPreviewSizeBox->currentIndex();
     s.images.mpsr = preview >= 0 && preview < kNoPreviewLimitEntry ? preview + 1 : -1;
 
@@ -570,6 +600,7 @@ void PrefsDialog::factoryReset()
     s.hdr.hdrStrategy = 1;
     s.images.mpsr = 3;
     s.images.maxInternalRenderSize = 1000;
+    s.images.memoryLimitMB = 0;
     s.stitch.detection = 1;
     s.stitch.autoOptimize = true;
     s.stitch.autoStrongDistortion = true;

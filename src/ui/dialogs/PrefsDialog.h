@@ -79,6 +79,10 @@ private:
     void storeControls();
     void storeTempFolder();
     void storeCameras();
+    // The image memory's limit: the box, the budget and the free memory.
+    void fillMemoryLimit();
+    void storeMemoryLimit();
+    void showMemoryStatus();
     void factoryReset();
 };
 

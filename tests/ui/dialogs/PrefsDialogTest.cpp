@@ -141,6 +141,7 @@ protected:
     {
         dialog.reset();
         appSettings = savedSettings;
+        vdr::applyMemoryLimit();
         vdr::tempFolders = savedFolders;
         vdr::selectedLanguage = savedLanguage;
         vdr::languageList = savedLanguages;
@@ -258,6 +259,7 @@ const std::vector<Mapped>& everyMapping()
         SETTING("[HDR] tonemapperOnImportedHDR", hdr.tonemapperOnImportedHDR, 0, "hdrTonemapImportedBox", 0),
         SETTING("[Images] MaxInternalRenderSize", images.maxInternalRenderSize, 5000, "megapixelLimit", 5000),
         SETTING("[Images] MPSR", images.mpsr, 7, "srPreviewSizeBox", 6),
+        SETTING("[Images] MemoryLimitMB", images.memoryLimitMB, 512, "memoryLimitBox", 512),
         SETTING("[Stitch] Detection", stitch.detection, 3, "detectionBox", 3),
         SETTING("[Stitch] autoOptimize", stitch.autoOptimize, 0, "autoOptimizeBox", 0),
         SETTING("[Stitch] useOrientationMetadata", stitch.useOrientationMetadata, 1, "useMetadataToAlign", 1),
@@ -427,6 +429,7 @@ TEST_F(Preferences, RestoreDefaultsSetsTheFactoryValuesAtOnceAndCancelKeepsThem)
     appSettings.hdr.tonemapperOnImportedHDR = false;
     appSettings.temp.useWinTemp = 0;
     appSettings.temp.tempDir = prefsWide(root / "own");
+    appSettings.images.memoryLimitMB = 512;
     vdr::selectedLanguage = 1;
     const std::string userFile = readPrefsBytes(root / "settings" / "camdb.dat");
     vdr::PrefsDialog& d = open();
@@ -456,6 +459,8 @@ TEST_F(Preferences, RestoreDefaultsSetsTheFactoryValuesAtOnceAndCancelKeepsThem)
     EXPECT_EQ(appSettings.exposure.autoCorrect, 1);
     EXPECT_EQ(appSettings.stitch.adaptiveBlendingMP, 500);
     EXPECT_EQ(appSettings.exportFormats.hdrOutputFormat, 1);
+    EXPECT_EQ(appSettings.images.memoryLimitMB, 0); // the budget follows the machine
+    EXPECT_EQ(d.memoryLimitBox->value(), d.memoryLimitBox->maximum());
     EXPECT_FALSE(appSettings.hdr.tonemapperOnImportedHDR); // not the dialog's to reset
     EXPECT_EQ(appSettings.temp.useWinTemp, 1);
     EXPECT_EQ(appSettings.temp.tempDir, vdr::defaultTempBase());
@@ -472,6 +477,49 @@ TEST_F(Preferences, RestoreDefaultsSetsTheFactoryValuesAtOnceAndCancelKeepsThem)
     EXPECT_EQ(makers(vdr::globalCameraDatabase()->entries),
               (std::vector<std::string>{"Maker A", "Maker B", "Maker D", "Maker C"}));
     EXPECT_EQ(readPrefsBytes(root / "settings" / "camdb.dat"), userFile);
+}
+
+// The image memory: the box runs up to the budget the machine's memory
+// gives and shows the budget in use with the free memory; a lower value
+// typed there lowers the budget on OK (and is stored), the top value gives
+// the budget back to the machine.
+TEST_F(Preferences, TheImageMemoryBoxShowsTheBudgetAndOkLowersIt)
+{
+    const int automatic = int(vdr::automaticMemoryBudget() >> 20);
+    ASSERT_GT(automatic, 512) << "the machine's budget leaves no room to lower it";
+    const auto typeLimit = [this](int megabytes) {
+        showCategory(0);
+        dialog->memoryLimitBox->setFocus();
+        dialog->memoryLimitBox->selectAll();
+        QTest::keyClick(dialog->memoryLimitBox, Qt::Key_Delete);
+        QTest::keyClicks(dialog->memoryLimitBox, QString::number(megabytes));
+        dialog->dirButton->setFocus();
+    };
+    const auto statusNames = [this](int64_t megabytes) {
+        return dialog->memoryStatusLabel->text().contains(
+            QRegularExpression(QStringLiteral("\\b%1 MB").arg(megabytes)));
+    };
+    appSettings.images.memoryLimitMB = 0;
+    vdr::applyMemoryLimit();
+    vdr::PrefsDialog& d = open();
+    EXPECT_EQ(d.memoryLimitBox->maximum(), automatic);
+    EXPECT_EQ(d.memoryLimitBox->value(), automatic);
+    EXPECT_TRUE(d.memoryLimitBox->isVisible());
+    EXPECT_TRUE(statusNames(vdr::memoryBudget() >> 20)) << qPrintable(d.memoryStatusLabel->text());
+
+    typeLimit(512);
+    EXPECT_EQ(vdr::memoryBudget() >> 20, automatic); // nothing before OK
+    click(QDialogButtonBox::Ok);
+    EXPECT_EQ(appSettings.images.memoryLimitMB, 512);
+    EXPECT_EQ(vdr::memoryBudget(), int64_t(512) << 20);
+
+    vdr::PrefsDialog& again = open();
+    EXPECT_EQ(again.memoryLimitBox->value(), 512);
+    EXPECT_TRUE(statusNames(512)) << qPrintable(again.memoryStatusLabel->text());
+    typeLimit(automatic);
+    click(QDialogButtonBox::Ok);
+    EXPECT_EQ(appSettings.images.memoryLimitMB, 0);
+    EXPECT_EQ(vdr::memoryBudget() >> 20, automatic);
 }
 
 TEST_F(Preferences, AfterRestoreDefaultsOkWithTheAutomaticLanguageShowsNoNotice)
