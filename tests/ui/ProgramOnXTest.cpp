@@ -157,8 +157,8 @@ struct ProgramRun {
                   0);
     }
 
-    // Ended by SIGTERM, the program takes its work folder with it and ends
-    // with 128 + 15.
+    // Ended by SIGTERM, the program takes its work folder, and the emptied
+    // folder of the work folders, with it and ends with 128 + 15.
     void stop()
     {
         program.terminate();
@@ -173,7 +173,7 @@ struct ProgramRun {
             left << it.next().mid(temp.size());
         left.sort();
         const QString base = QStringLiteral("/korvane-%1").arg(::getuid());
-        EXPECT_EQ(left, (QStringList{base, base + QStringLiteral("/pano_temp")}));
+        EXPECT_EQ(left, QStringList{base});
     }
 };
 
