@@ -10,6 +10,7 @@
 #include "io/ImagePluginHost.h"
 #include "io/OwnershipCode.h"
 #include "io/SoftwareTexts.h"
+#include "platform/MessageCode.h"
 #include "platform/FileSystem.h"
 
 namespace vdr {
@@ -78,22 +79,6 @@ constexpr std::string_view kProjectPart(" (project ");
 constexpr std::string_view kCodePart(", code ");
 constexpr std::string_view kCodeOnlyPart(" (code ");
 
-bool hexBytes(std::string_view hex, uint8_t* into, size_t count)
-{
-    if (hex.size() < 2 * count)
-        return false;
-    const auto digit = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-    };
-    for (size_t i = 0; i < count; ++i) {
-        const int high = digit(hex[2 * i]), low = digit(hex[2 * i + 1]);
-        if (high < 0 || low < 0)
-            return false;
-        into[i] = uint8_t(high * 16 + low);
-    }
-    return true;
-}
-
 // The project and the code a mark's text names after the edition, in the
 // writer's forms: " (project <id>, code <code>)", " (code <code>)", and an
 // earlier writer's " (project <id>)". Anything else names neither.
@@ -103,7 +88,7 @@ void readMarkTail(std::string_view tail, OutputMarkInfo& mark)
     if (const size_t at = tail.find(kProjectPart); at != std::string_view::npos) {
         const std::string_view rest = tail.substr(at + kProjectPart.size());
         ProjectId id{};
-        if (rest.size() < hex + 1 || !hexBytes(rest, id.data(), id.size()))
+        if (rest.size() < hex + 1 || !platform::readHexDigits(rest, id.data(), id.size()))
             return;
         if (rest[hex] == ')') {
             mark.project = id;
@@ -112,7 +97,7 @@ void readMarkTail(std::string_view tail, OutputMarkInfo& mark)
         const std::string_view coded = rest.substr(hex);
         if (coded.substr(0, kCodePart.size()) == kCodePart && coded.size() >= kCodePart.size() + hex + 1 &&
             coded[kCodePart.size() + hex] == ')' &&
-            hexBytes(coded.substr(kCodePart.size()), mark.code.data(), mark.code.size())) {
+            platform::readHexDigits(coded.substr(kCodePart.size()), mark.code.data(), mark.code.size())) {
             mark.project = id;
             mark.hasCode = true;
         }
@@ -120,7 +105,7 @@ void readMarkTail(std::string_view tail, OutputMarkInfo& mark)
     }
     if (const size_t at = tail.find(kCodeOnlyPart); at != std::string_view::npos) {
         const std::string_view rest = tail.substr(at + kCodeOnlyPart.size());
-        if (rest.size() >= hex + 1 && rest[hex] == ')' && hexBytes(rest, mark.code.data(), mark.code.size()))
+        if (rest.size() >= hex + 1 && rest[hex] == ')' && platform::readHexDigits(rest, mark.code.data(), mark.code.size()))
             mark.hasCode = true;
     }
 }

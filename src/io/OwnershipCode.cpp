@@ -40,29 +40,7 @@ OwnershipCode outputCode(const ProjectId& project, const std::wstring& outputPat
 
 std::string codeHex(const OwnershipCode& code)
 {
-    static const char hex[] = "0123456789abcdef";
-    std::string text;
-    for (uint8_t b : code) {
-        text += hex[b >> 4];
-        text += hex[b & 15];
-    }
-    return text;
-}
-
-bool codeFromHex(const std::string& hex, OwnershipCode& code)
-{
-    if (hex.size() != 2 * code.size())
-        return false;
-    const auto digit = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-    };
-    for (size_t i = 0; i < code.size(); ++i) {
-        const int high = digit(hex[2 * i]), low = digit(hex[2 * i + 1]);
-        if (high < 0 || low < 0)
-            return false;
-        code[i] = uint8_t(high * 16 + low);
-    }
-    return true;
+    return platform::hexDigits(code.data(), code.size());
 }
 
 } // namespace vdr

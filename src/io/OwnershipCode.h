@@ -23,8 +23,7 @@ OwnershipCode projectCode(const ProjectId& project);
 // that the mark proves both.
 OwnershipCode outputCode(const ProjectId& project, const std::wstring& outputPath);
 
-// 32 lower-case hexadecimal digits; false when the text is not such.
+// 32 lower-case hexadecimal digits.
 std::string codeHex(const OwnershipCode& code);
-bool codeFromHex(const std::string& hex, OwnershipCode& code);
 
 } // namespace vdr

@@ -113,11 +113,6 @@ std::array<uint8_t, 16> tileMarkCode()
 
 namespace {
 
-int hexDigit(char c)
-{
-    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
 // Whether a comment is the program's mark of a tile: "Korvane <version>
 // Studio..." with " (code <32 digits>)" of this installation's, or an
 // earlier version's without a code. Only a file that carries such a text
@@ -141,13 +136,7 @@ bool ownMarkText(std::string_view text)
     if (hex.size() < 33 || hex[32] != ')')
         return false;
     std::array<uint8_t, 16> stored{};
-    for (size_t i = 0; i < stored.size(); ++i) {
-        const int high = hexDigit(hex[2 * i]), low = hexDigit(hex[2 * i + 1]);
-        if (high < 0 || low < 0)
-            return false;
-        stored[i] = uint8_t(high * 16 + low);
-    }
-    return stored == tileMarkCode();
+    return readHexDigits(hex, stored.data(), stored.size()) && stored == tileMarkCode();
 }
 
 } // namespace

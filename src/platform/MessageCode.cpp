@@ -128,4 +128,32 @@ Sha256Digest hmacSha256(std::string_view key, std::string_view message)
     return second.finish();
 }
 
+std::string hexDigits(const uint8_t* bytes, size_t count)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(2 * count);
+    for (size_t i = 0; i < count; ++i) {
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 15];
+    }
+    return text;
+}
+
+bool readHexDigits(std::string_view hex, uint8_t* into, size_t count)
+{
+    if (hex.size() < 2 * count)
+        return false;
+    const auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const int high = digit(hex[2 * i]), low = digit(hex[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        into[i] = uint8_t(high * 16 + low);
+    }
+    return true;
+}
+
 } // namespace vdr::platform

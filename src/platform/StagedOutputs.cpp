@@ -96,13 +96,7 @@ bool isRegularFile(const std::string& path)
 std::string listCode(const std::string& names)
 {
     const Sha256Digest digest = hmacSha256(installationKey(), std::string("Korvane output list", 20) + names);
-    static const char hex[] = "0123456789abcdef";
-    std::string text;
-    for (uint8_t b : digest) {
-        text += hex[b >> 4];
-        text += hex[b & 15];
-    }
-    return text;
+    return hexDigits(digest.data(), digest.size());
 }
 
 // The folder's list as it stands (folder native, ending with "/"): the

@@ -106,8 +106,9 @@ TEST_F(InstallationSecret, IsMadeOncePrivateAndNeverReadThroughALink)
         std::string read;
         EXPECT_FALSE(vdr::platform::installationSecret(at, read) && read == c.content);
         std::ifstream kept(elsewhere, std::ios::binary);
-        if (c.link)
+        if (c.link) {
             EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.content) << "the link's target kept";
+        }
     }
 }
 
