@@ -772,6 +772,53 @@ TEST_F(MultiRowHardSets, AFrameLaidAwayFromItsStackMatesFailsTheCheck)
     EXPECT_TRUE(mateNamed) << narrow(broken.message);
 }
 
+// What the check reads besides the control points: the views' pixels where
+// two linked views overlap. A ring placed right whose pair between two
+// neighbours holds look-alike matches only (points landing a couple of
+// dozen pixels apart, as a repeated stretch of foliage matches) is no
+// failure: the pixels of the two views agree. A stack laid a few pixels off
+// its neighbours, less than the control points' bound, is one: its seam
+// shows two pictures.
+TEST_F(MultiRowHardSets, TheCheckReadsTheSeamsPixelsBesideTheControlPoints)
+{
+    std::vector<Shot> shots = row(8, 45.0, fovOf35mm(20.0), {-2.0, 0.0, 2.0});
+    for (Shot& s : shots)
+        s.view.pitch = -5.0;
+    align(shots, 20, L"seams");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(failure.reason, vdr::AlignmentFailure::kNone) << narrow(failure.detail);
+    vdr::PanoramaMultiRow& p = *panorama;
+    ASSERT_EQ(vdr::checkConsistency(p).reason, vdr::AlignmentFailure::kNone);
+
+    // The pairs between the third and the fourth place.
+    std::vector<vdr::MatchingImgPair*> seam;
+    for (const auto& pair : p.imageMatch.pairs.pairs)
+        if (std::min(pair->index1, pair->index2) / 3 == 2 && std::max(pair->index1, pair->index2) / 3 == 3)
+            seam.push_back(pair.get());
+    ASSERT_FALSE(seam.empty()) << "the third and the fourth place are linked";
+
+    // Look-alike matches: every point of the seam's pairs 24 pixels off.
+    std::vector<std::vector<vdr::ControlPoint>> saved;
+    for (vdr::MatchingImgPair* pair : seam) {
+        saved.push_back(pair->controlPoints);
+        for (vdr::ControlPoint& cp : pair->controlPoints)
+            cp.x2 += cp.x2 < viewW / 2 ? 24.0 : -24.0;
+    }
+    const vdr::AlignmentFailure lookAlike = vdr::checkConsistency(p);
+    EXPECT_EQ(lookAlike.reason, vdr::AlignmentFailure::kNone) << narrow(lookAlike.detail);
+    for (size_t k = 0; k < seam.size(); ++k)
+        seam[k]->controlPoints = saved[k];
+
+    // The fourth place's stack turned by 5 pixels' worth of yaw.
+    const vdr::InputImage& reference = *p.images[size_t(3 * 3)];
+    const double pixelAngle = 1.0 / reference.geometry.focalLengthPixels(*reference.image) / degree;
+    for (int32_t k = 9; k < 12; ++k)
+        p.images[size_t(k)]->geometry.yaw += 5.0 * pixelAngle;
+    const vdr::AlignmentFailure off = vdr::checkConsistency(p);
+    RecordProperty("detail", narrow(off.detail));
+    EXPECT_EQ(off.reason, vdr::AlignmentFailure::kSeam) << narrow(off.detail);
+}
+
 // A landscape photograph wrapped round the horizon: over half the circle,
 // and mirrored over the other half so that the seam continues. It brings
 // what real views have and the textured sphere lacks: treetops and
