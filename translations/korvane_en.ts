@@ -5406,10 +5406,6 @@ Search for the images in another folder?</translation>
         <source>Die Bilder %ls und %ls zeigen dieselbe Ansicht, liegen im Panorama aber %.0f Grad auseinander: die Ausrichtung ist fehlgeschlagen.</source>
         <translation>The images %ls and %ls show the same view but lie %.0f degrees apart in the panorama: the alignment has failed.</translation>
     </message>
-    <message>
-        <source>Die Bilder %ls und %ls zeigen dort, wo sie sich überdecken, nicht dasselbe: die Ausrichtung ist fehlgeschlagen.</source>
-        <translation>The images %ls and %ls do not show the same thing where they overlap: the alignment has failed.</translation>
-    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -5406,10 +5406,6 @@ Chercher les images dans un autre dossier&#xa0;?</translation>
         <source>Die Bilder %ls und %ls zeigen dieselbe Ansicht, liegen im Panorama aber %.0f Grad auseinander: die Ausrichtung ist fehlgeschlagen.</source>
         <translation>Les images %ls et %ls montrent la même vue, mais se trouvent à %.0f degrés l&apos;une de l&apos;autre dans le panorama : l&apos;alignement a échoué.</translation>
     </message>
-    <message>
-        <source>Die Bilder %ls und %ls zeigen dort, wo sie sich überdecken, nicht dasselbe: die Ausrichtung ist fehlgeschlagen.</source>
-        <translation>Les images %ls et %ls ne montrent pas la même chose là où elles se recouvrent : l&apos;alignement a échoué.</translation>
-    </message>
 </context>
 <context>
     <name>QTranslator</name>

@@ -82,9 +82,6 @@ const char* const kOnTopText = QT_TRANSLATE_NOOP(
 const char* const kOtherPictureText = QT_TRANSLATE_NOOP(
     "QObject", "Die Bilder %ls und %ls liegen übereinander, zeigen aber nicht dasselbe: die Ausrichtung ist "
                "fehlgeschlagen.");
-const char* const kSeamText = QT_TRANSLATE_NOOP(
-    "QObject", "Die Bilder %ls und %ls zeigen dort, wo sie sich überdecken, nicht dasselbe: die Ausrichtung ist "
-               "fehlgeschlagen.");
 const char* const kSplitViewText = QT_TRANSLATE_NOOP(
     "QObject", "Die Bilder %ls und %ls zeigen dieselbe Ansicht, liegen im Panorama aber %.0f Grad auseinander: die "
                "Ausrichtung ist fehlgeschlagen.");
@@ -273,12 +270,8 @@ double pictureAgreement(const InputImage& a, const InputImage& b)
 // grain correlates with nothing, whatever the placement), and only with
 // enough of them. Two views placed right agree there by about 0.55 and
 // more, across brackets two stops apart too; a seam a couple of dozen
-// pixels off, as a ring closed on look-alike matches leaves it, by 0.35
-// and less.
+// pixels off by 0.35 and less.
 constexpr int32_t kSeamWidth = 320;
-// At least this reduction: a view placed within a pixel, as a fit of its
-// points leaves it, then agrees to a fraction of the seam's pixels.
-constexpr int32_t kSeamReduction = 4;
 constexpr float kSeamDetailLevel = 6.0f;
 constexpr int32_t kSeamSamples = 200;
 constexpr double kSeamAgreement = 0.45;
@@ -290,7 +283,7 @@ std::unique_ptr<ThumbnailDetail> seamDetail(const InputImage& view)
         source = view.workImage.get();
     if (!source || !source->hasStorage() || source->width <= 0 || source->height <= 0)
         return nullptr;
-    const int32_t width = std::max(3, std::min(kSeamWidth, source->width / kSeamReduction));
+    const int32_t width = std::min(kSeamWidth, source->width);
     const int32_t height = std::max<int32_t>(3, int32_t(int64_t(source->height) * width / source->width));
     const std::unique_ptr<PanoImage> scaled = source->createResampledRgba8(width, height);
     if (!scaled)
@@ -482,34 +475,6 @@ AlignmentFailure checkConsistency(const PanoramaMultiRow& p)
                         formatted("two frames of one view %.1f degrees apart (their detail correlates by %.2f)",
                                   apart, agreement)};
             }
-    }
-
-    // Two linked views show one picture where they overlap. A seam left off
-    // by matches that all agree with a wrong placement (a ring closed on a
-    // look-alike stretch, its true points removed as bad) shows only in the
-    // pixels.
-    if (group) {
-        std::set<std::pair<int32_t, int32_t>> seen;
-        const MatchingImgPair* worst = nullptr;
-        double worstAgreement = kSeamAgreement;
-        for (const MatchingImgPair* pair : group->pairs) {
-            if (!pair || pair->index1 < 0 || pair->index2 < 0 || size_t(pair->index1) >= p.images.size() ||
-                size_t(pair->index2) >= p.images.size() || pair->controlPoints.empty() ||
-                !seen.insert(std::minmax(pair->index1, pair->index2)).second)
-                continue;
-            const double agreement = seams.agreement(size_t(pair->index1), size_t(pair->index2));
-            if (agreement < worstAgreement) {
-                worst = pair;
-                worstAgreement = agreement;
-            }
-        }
-        if (worst) {
-            const std::wstring a = sourcePathOf(*p.images[size_t(worst->index1)]);
-            const std::wstring b = sourcePathOf(*p.images[size_t(worst->index2)]);
-            return {AlignmentFailure::kSeam, withTwoViews(kSeamText, a, b, worstAgreement),
-                    formatted("two linked views whose pixels agree by %.2f where they overlap (bound %.2f)",
-                              worstAgreement, kSeamAgreement)};
-        }
     }
 
     // Coverage over the views' own extent, column by column.

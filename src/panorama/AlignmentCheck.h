@@ -25,7 +25,6 @@ struct AlignmentFailure {
         kFocalLength,    // the fitted focal length at the lens bound or far from the Exif one
         kSmallCoverage,  // the views cover a small share of their own area
         kDisagreement,   // two views placed where their control points do not meet
-        kSeam,           // two linked views placed where their pixels do not meet
         kGap,            // a stretch inside the panorama's span that no view covers
         kOnTop,          // two views laid on one place that no control points join or that show different things
         kSplitView,      // two frames whose pixels show one view laid at different places
@@ -50,9 +49,7 @@ AlignmentFailure checkAlignment(PanoramaMultiRow& panorama, bool poorFitFails = 
 // current geometry, land apart while the views' pixels there do not agree
 // (a view laid where its matches do not put it, which also shows where a
 // loop of neighbours does not close; points apart between views whose
-// pixels agree are look-alike matches), every pair whose views' pixels do
-// not agree where they overlap (a seam off although its remaining points
-// agree with it), two views laid
+// pixels agree are look-alike matches), two views laid
 // on one place (a stack's frames) that no chain of control points between
 // the views of that place joins or whose thumbnails' detail does not
 // correlate (a chain through a false link), two frames whose thumbnails agree

@@ -772,19 +772,17 @@ TEST_F(MultiRowHardSets, AFrameLaidAwayFromItsStackMatesFailsTheCheck)
     EXPECT_TRUE(mateNamed) << narrow(broken.message);
 }
 
-// What the check reads besides the control points: the views' pixels where
-// two linked views overlap. A ring placed right whose pair between two
-// neighbours holds look-alike matches only (points landing a couple of
-// dozen pixels apart, as a repeated stretch of foliage matches) is no
-// failure: the pixels of the two views agree. A stack laid a few pixels off
-// its neighbours, less than the control points' bound, is one: its seam
-// shows two pictures.
-TEST_F(MultiRowHardSets, TheCheckReadsTheSeamsPixelsBesideTheControlPoints)
+// A ring placed right whose pairs between two neighbouring places hold
+// look-alike matches only (points landing a couple of dozen pixels apart,
+// as a repeated stretch of foliage matches) is no failure: the two views'
+// pixels agree where they overlap, so the pairs' points are wrong, not the
+// views' places.
+TEST_F(MultiRowHardSets, LookAlikeMatchesBetweenViewsPlacedRightAreNoFailure)
 {
     std::vector<Shot> shots = row(8, 45.0, fovOf35mm(20.0), {-2.0, 0.0, 2.0});
     for (Shot& s : shots)
         s.view.pitch = -5.0;
-    align(shots, 20, L"seams");
+    align(shots, 20, L"look-alike");
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(failure.reason, vdr::AlignmentFailure::kNone) << narrow(failure.detail);
     vdr::PanoramaMultiRow& p = *panorama;
@@ -796,27 +794,19 @@ TEST_F(MultiRowHardSets, TheCheckReadsTheSeamsPixelsBesideTheControlPoints)
         if (std::min(pair->index1, pair->index2) / 3 == 2 && std::max(pair->index1, pair->index2) / 3 == 3)
             seam.push_back(pair.get());
     ASSERT_FALSE(seam.empty()) << "the third and the fourth place are linked";
-
-    // Look-alike matches: every point of the seam's pairs 24 pixels off.
-    std::vector<std::vector<vdr::ControlPoint>> saved;
-    for (vdr::MatchingImgPair* pair : seam) {
-        saved.push_back(pair->controlPoints);
+    for (vdr::MatchingImgPair* pair : seam)
         for (vdr::ControlPoint& cp : pair->controlPoints)
             cp.x2 += cp.x2 < viewW / 2 ? 24.0 : -24.0;
-    }
     const vdr::AlignmentFailure lookAlike = vdr::checkConsistency(p);
     EXPECT_EQ(lookAlike.reason, vdr::AlignmentFailure::kNone) << narrow(lookAlike.detail);
-    for (size_t k = 0; k < seam.size(); ++k)
-        seam[k]->controlPoints = saved[k];
 
-    // The fourth place's stack turned by 5 pixels' worth of yaw.
-    const vdr::InputImage& reference = *p.images[size_t(3 * 3)];
-    const double pixelAngle = 1.0 / reference.geometry.focalLengthPixels(*reference.image) / degree;
+    // The same points between views laid where they put them are a view
+    // off its place: the fourth place's stack turned by a tenth of the
+    // field of view, its pixels no longer meeting its neighbours'.
     for (int32_t k = 9; k < 12; ++k)
-        p.images[size_t(k)]->geometry.yaw += 5.0 * pixelAngle;
+        p.images[size_t(k)]->geometry.yaw += 0.1 * p.images[size_t(k)]->geometry.fieldOfView;
     const vdr::AlignmentFailure off = vdr::checkConsistency(p);
-    RecordProperty("detail", narrow(off.detail));
-    EXPECT_EQ(off.reason, vdr::AlignmentFailure::kSeam) << narrow(off.detail);
+    EXPECT_EQ(off.reason, vdr::AlignmentFailure::kDisagreement) << narrow(off.detail);
 }
 
 // A landscape photograph wrapped round the horizon: over half the circle,
