@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <set>
 
 #include "image/PanoImage.h"
@@ -204,18 +203,12 @@ constexpr double kSamePictureCorrelation = 0.3;
 constexpr int32_t kDetailSamples = 40;
 constexpr float kDetailLevel = 1.5f;
 
-// Which points count: those where either view's detail reaches the level,
-// or (both) only those where both views' does, and how many it takes.
-struct DetailRule {
-    float level = kDetailLevel;
-    bool both = false;
-    int32_t samples = kDetailSamples;
-};
-
-double pictureAgreement(const InputImage& a, const ThumbnailDetail& da, const InputImage& b,
-                        const ThumbnailDetail& db, const DetailRule& rule = {})
+double pictureAgreement(const InputImage& a, const InputImage& b)
 {
-    if (!a.image || !b.image || da.detail.empty() || db.detail.empty())
+    if (!a.image || !b.image || !a.thumbnail || !b.thumbnail)
+        return 1.0;
+    const ThumbnailDetail da(*a.thumbnail), db(*b.thumbnail);
+    if (da.detail.empty() || db.detail.empty())
         return 1.0;
     const ViewFootprint intoB(b, *b.image);
     const double toFullA = double(a.image->width) / da.width;
@@ -239,8 +232,7 @@ double pictureAgreement(const InputImage& a, const ThumbnailDetail& da, const In
             if (!db.usable[j])
                 continue;
             const double ea = da.detail[i], eb = db.detail[j];
-            const bool detailA = std::fabs(ea) >= rule.level, detailB = std::fabs(eb) >= rule.level;
-            if (rule.both ? !(detailA && detailB) : !(detailA || detailB))
+            if (std::fabs(ea) < kDetailLevel && std::fabs(eb) < kDetailLevel)
                 continue;
             sa += ea;
             sb += eb;
@@ -249,46 +241,12 @@ double pictureAgreement(const InputImage& a, const ThumbnailDetail& da, const In
             sab += ea * eb;
             ++count;
         }
-    if (count < rule.samples)
+    if (count < kDetailSamples)
         return 1.0;
     const double va = saa - sa * sa / count, vb = sbb - sb * sb / count;
     if (!(va > 0.0) || !(vb > 0.0))
         return 1.0;
     return (sab - sa * sb / count) / std::sqrt(va * vb);
-}
-
-double pictureAgreement(const InputImage& a, const InputImage& b)
-{
-    if (!a.image || !b.image || !a.thumbnail || !b.thumbnail)
-        return 1.0;
-    return pictureAgreement(a, ThumbnailDetail(*a.thumbnail), b, ThumbnailDetail(*b.thumbnail));
-}
-
-// The detail of a view at the scale where a seam a few pixels off shows:
-// its pixels sampled to this width (the thumbnails are too coarse for it).
-// Only points where both views show clear detail count (a plain sky's
-// grain correlates with nothing, whatever the placement), and only with
-// enough of them. Two views placed right agree there by about 0.55 and
-// more, across brackets two stops apart too; a seam a couple of dozen
-// pixels off by 0.35 and less.
-constexpr int32_t kSeamWidth = 320;
-constexpr float kSeamDetailLevel = 6.0f;
-constexpr int32_t kSeamSamples = 200;
-constexpr double kSeamAgreement = 0.45;
-
-std::unique_ptr<ThumbnailDetail> seamDetail(const InputImage& view)
-{
-    PanoImage* source = view.image.get();
-    if (!source || !source->hasStorage())
-        source = view.workImage.get();
-    if (!source || !source->hasStorage() || source->width <= 0 || source->height <= 0)
-        return nullptr;
-    const int32_t width = std::min(kSeamWidth, source->width);
-    const int32_t height = std::max<int32_t>(3, int32_t(int64_t(source->height) * width / source->width));
-    const std::unique_ptr<PanoImage> scaled = source->createResampledRgba8(width, height);
-    if (!scaled)
-        return nullptr;
-    return std::make_unique<ThumbnailDetail>(*scaled);
 }
 
 // Frames of one view shot twice agree pixel for pixel on their own grid,
@@ -330,37 +288,11 @@ double sameGridAgreement(const ThumbnailDetail& a, const ThumbnailDetail& b)
     return (sab - sa * sb / count) / std::sqrt(va * vb);
 }
 
-// The seam details of a panorama's views, each built when first asked for.
-struct SeamDetails {
-    const PanoramaMultiRow& panorama;
-    std::vector<std::unique_ptr<ThumbnailDetail>> details;
-    std::vector<uint8_t> built;
-
-    explicit SeamDetails(const PanoramaMultiRow& p) : panorama(p), details(p.images.size()), built(p.images.size(), 0)
-    {
-    }
-
-    // How well two views agree where they overlap; 1 when it cannot tell.
-    double agreement(size_t a, size_t b)
-    {
-        for (size_t i : {a, b})
-            if (!built[i]) {
-                details[i] = seamDetail(*panorama.images[i]);
-                built[i] = 1;
-            }
-        if (!details[a] || !details[b])
-            return 1.0;
-        return pictureAgreement(*panorama.images[a], *details[a], *panorama.images[b], *details[b],
-                                {kSeamDetailLevel, true, kSeamSamples});
-    }
-};
-
 } // namespace
 
 AlignmentFailure checkConsistency(const PanoramaMultiRow& p)
 {
     const KvMatching::PairGroup* group = p.imageMatch.largestGroup();
-    SeamDetails seams(p);
     if (group) {
         const MatchingImgPair* worst = nullptr;
         double worstPixels = 0.0;
@@ -374,11 +306,7 @@ AlignmentFailure checkConsistency(const PanoramaMultiRow& p)
             const double diagonal = a.image && b.image ? std::min(std::hypot(a.image->width, a.image->height),
                                                                   std::hypot(b.image->width, b.image->height))
                                                        : 0.0;
-            // Points that land apart between two views whose pixels agree
-            // where they overlap are look-alike matches, not a view laid
-            // off its place.
-            if (pixels > std::max(kDisagreementPixels, kDisagreementShare * diagonal) && pixels > worstPixels &&
-                seams.agreement(size_t(pair->index1), size_t(pair->index2)) < kSeamAgreement) {
+            if (pixels > std::max(kDisagreementPixels, kDisagreementShare * diagonal) && pixels > worstPixels) {
                 worst = pair;
                 worstPixels = pixels;
             }

@@ -46,10 +46,8 @@ AlignmentFailure checkAlignment(PanoramaMultiRow& panorama, bool poorFitFails = 
 // Whether the orientations agree with what the views show, measured on the
 // orientations themselves rather than on the fit's own error: every pair of
 // the largest group whose control points, mapped through both views'
-// current geometry, land apart while the views' pixels there do not agree
-// (a view laid where its matches do not put it, which also shows where a
-// loop of neighbours does not close; points apart between views whose
-// pixels agree are look-alike matches), two views laid
+// current geometry, land apart (a view laid where its matches do not put it,
+// which also shows where a loop of neighbours does not close), two views laid
 // on one place (a stack's frames) that no chain of control points between
 // the views of that place joins or whose thumbnails' detail does not
 // correlate (a chain through a false link), two frames whose thumbnails agree

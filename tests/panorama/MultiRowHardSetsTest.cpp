@@ -772,43 +772,6 @@ TEST_F(MultiRowHardSets, AFrameLaidAwayFromItsStackMatesFailsTheCheck)
     EXPECT_TRUE(mateNamed) << narrow(broken.message);
 }
 
-// A ring placed right whose pairs between two neighbouring places hold
-// look-alike matches only (points landing a couple of dozen pixels apart,
-// as a repeated stretch of foliage matches) is no failure: the two views'
-// pixels agree where they overlap, so the pairs' points are wrong, not the
-// views' places.
-TEST_F(MultiRowHardSets, LookAlikeMatchesBetweenViewsPlacedRightAreNoFailure)
-{
-    std::vector<Shot> shots = row(8, 45.0, fovOf35mm(20.0), {-2.0, 0.0, 2.0});
-    for (Shot& s : shots)
-        s.view.pitch = -5.0;
-    align(shots, 20, L"look-alike");
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(failure.reason, vdr::AlignmentFailure::kNone) << narrow(failure.detail);
-    vdr::PanoramaMultiRow& p = *panorama;
-    ASSERT_EQ(vdr::checkConsistency(p).reason, vdr::AlignmentFailure::kNone);
-
-    // The pairs between the third and the fourth place.
-    std::vector<vdr::MatchingImgPair*> seam;
-    for (const auto& pair : p.imageMatch.pairs.pairs)
-        if (std::min(pair->index1, pair->index2) / 3 == 2 && std::max(pair->index1, pair->index2) / 3 == 3)
-            seam.push_back(pair.get());
-    ASSERT_FALSE(seam.empty()) << "the third and the fourth place are linked";
-    for (vdr::MatchingImgPair* pair : seam)
-        for (vdr::ControlPoint& cp : pair->controlPoints)
-            cp.x2 += cp.x2 < viewW / 2 ? 24.0 : -24.0;
-    const vdr::AlignmentFailure lookAlike = vdr::checkConsistency(p);
-    EXPECT_EQ(lookAlike.reason, vdr::AlignmentFailure::kNone) << narrow(lookAlike.detail);
-
-    // The same points between views laid where they put them are a view
-    // off its place: the fourth place's stack turned by a tenth of the
-    // field of view, its pixels no longer meeting its neighbours'.
-    for (int32_t k = 9; k < 12; ++k)
-        p.images[size_t(k)]->geometry.yaw += 0.1 * p.images[size_t(k)]->geometry.fieldOfView;
-    const vdr::AlignmentFailure off = vdr::checkConsistency(p);
-    EXPECT_EQ(off.reason, vdr::AlignmentFailure::kDisagreement) << narrow(off.detail);
-}
-
 // A landscape photograph wrapped round the horizon: over half the circle,
 // and mirrored over the other half so that the seam continues. It brings
 // what real views have and the textured sphere lacks: treetops and
