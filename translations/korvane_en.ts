@@ -5574,6 +5574,10 @@ Search for the images in another folder?</translation>
         <source>Das Bild von %1 x %2 Pixeln braucht zum Laden %3 MB Speicher, mehr als die %4 MB, die jetzt frei sind (das Programm darf %5 MB nutzen).</source>
         <translation>The image of %1 x %2 pixels needs %3 MB of memory to load, more than the %4 MB that are free now (the program may use %5 MB).</translation>
     </message>
+    <message>
+        <source>Die Bilder %ls und %ls zeigen dieselbe Ansicht, liegen im Panorama aber %.0f Grad auseinander: die Ausrichtung ist fehlgeschlagen.</source>
+        <translation>The images %ls and %ls show the same view but lie %.0f degrees apart in the panorama: the alignment has failed.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

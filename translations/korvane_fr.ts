@@ -5574,6 +5574,10 @@ Chercher les images dans un autre dossier&#xa0;?</translation>
         <source>Das Bild von %1 x %2 Pixeln braucht zum Laden %3 MB Speicher, mehr als die %4 MB, die jetzt frei sind (das Programm darf %5 MB nutzen).</source>
         <translation>L&apos;image de %1 x %2 pixels demande %3 Mo de mémoire pour être chargée, plus que les %4 Mo libres en ce moment (le programme peut utiliser %5 Mo).</translation>
     </message>
+    <message>
+        <source>Die Bilder %ls und %ls zeigen dieselbe Ansicht, liegen im Panorama aber %.0f Grad auseinander: die Ausrichtung ist fehlgeschlagen.</source>
+        <translation>Les images %ls et %ls montrent la même vue, mais se trouvent à %.0f degrés l&apos;une de l&apos;autre dans le panorama : l&apos;alignement a échoué.</translation>
+    </message>
 </context>
 <context>
     <name>QTranslator</name>

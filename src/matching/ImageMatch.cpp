@@ -475,6 +475,11 @@ int32_t ImageMatch::matchImages(const GridAlign* grid, const hdr::PanoHdrPropert
         if (static_cast<double>(c) < 0.22 * pair->overlapCount + 5 || !spreadCheck(*pair))
             return;
         pair->referenceCount = static_cast<int32_t>(c);
+        // Read before the thinning below: one view shot twice matches in
+        // every detailed cell, but the points kept after thinning reach only
+        // some of them, however many the pair holds.
+        const bool oneView = showsOneView(*pair, (*images)[static_cast<size_t>(pair->index1)]->keypoints,
+                                          (*images)[static_cast<size_t>(pair->index2)]->keypoints);
         pair->areaFilter(maxPairPoints);
         pair->stackPair = pair->isStackPair() ? 1 : 0;
         // Only the frames of one Exif bracket are known to show one view.
@@ -486,9 +491,7 @@ int32_t ImageMatch::matchImages(const GridAlign* grid, const hdr::PanoHdrPropert
         // taken as a stack link, they would lay one camera place onto the
         // other. One view shot twice matches wherever both frames show
         // detail.
-        if (pair->stackPair && !sameBracket(*images, pair->index1, pair->index2) &&
-            !showsOneView(*pair, (*images)[static_cast<size_t>(pair->index1)]->keypoints,
-                          (*images)[static_cast<size_t>(pair->index2)]->keypoints))
+        if (pair->stackPair && !sameBracket(*images, pair->index1, pair->index2) && !oneView)
             return;
         made[static_cast<size_t>(t)] = std::move(pair);
     };

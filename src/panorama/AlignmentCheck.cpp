@@ -81,6 +81,9 @@ const char* const kOnTopText = QT_TRANSLATE_NOOP(
 const char* const kOtherPictureText = QT_TRANSLATE_NOOP(
     "QObject", "Die Bilder %ls und %ls liegen übereinander, zeigen aber nicht dasselbe: die Ausrichtung ist "
                "fehlgeschlagen.");
+const char* const kSplitViewText = QT_TRANSLATE_NOOP(
+    "QObject", "Die Bilder %ls und %ls zeigen dieselbe Ansicht, liegen im Panorama aber %.0f Grad auseinander: die "
+               "Ausrichtung ist fehlgeschlagen.");
 const char* const kGapText = QT_TRANSLATE_NOOP(
     "QObject", "Zwischen den Bildern %ls und %ls bleibt im Panorama eine Lücke von %.0f Grad, die kein Bild "
                "abdeckt: die Ausrichtung ist fehlgeschlagen.");
@@ -246,6 +249,45 @@ double pictureAgreement(const InputImage& a, const InputImage& b)
     return (sab - sa * sb / count) / std::sqrt(va * vb);
 }
 
+// Frames of one view shot twice agree pixel for pixel on their own grid,
+// whatever their exposures: their thumbnails' detail correlates by 0.95 and
+// more, while two camera places a step apart correlate near 0. A frame
+// whose detail correlates this well with another's was shot where the
+// other was, wherever a false link has laid it.
+constexpr double kSameViewCorrelation = 0.8;
+
+// The correlation of two thumbnails' detail at the same pixels (every
+// second pixel of every second row), over the points where both show
+// some; 0 without enough of them to tell or for thumbnails of two sizes.
+double sameGridAgreement(const ThumbnailDetail& a, const ThumbnailDetail& b)
+{
+    if (a.detail.empty() || a.width != b.width || a.height != b.height)
+        return 0.0;
+    double sa = 0.0, sb = 0.0, saa = 0.0, sbb = 0.0, sab = 0.0;
+    int32_t count = 0;
+    for (int32_t y = 1; y + 1 < a.height; y += 2)
+        for (int32_t x = 1; x + 1 < a.width; x += 2) {
+            const size_t i = size_t(y) * size_t(a.width) + size_t(x);
+            if (!a.usable[i] || !b.usable[i])
+                continue;
+            const double ea = a.detail[i], eb = b.detail[i];
+            if (std::fabs(ea) < kDetailLevel && std::fabs(eb) < kDetailLevel)
+                continue;
+            sa += ea;
+            sb += eb;
+            saa += ea * ea;
+            sbb += eb * eb;
+            sab += ea * eb;
+            ++count;
+        }
+    if (count < kDetailSamples)
+        return 0.0;
+    const double va = saa - sa * sa / count, vb = sbb - sb * sb / count;
+    if (!(va > 0.0) || !(vb > 0.0))
+        return 0.0;
+    return (sab - sa * sb / count) / std::sqrt(va * vb);
+}
+
 } // namespace
 
 AlignmentFailure checkConsistency(const PanoramaMultiRow& p)
@@ -330,6 +372,36 @@ AlignmentFailure checkConsistency(const PanoramaMultiRow& p)
                             withTwoViews(kOtherPictureText, sourcePathOf(a), sourcePathOf(b), 0.0),
                             formatted("two views on one place whose detail correlates by %.2f (bound %.2f)",
                                       agreement, kSamePictureCorrelation)};
+            }
+    }
+
+    // A frame is never placed away from the frames its pixels say are the
+    // same view: a false link that lays it elsewhere leaves its own place
+    // covered by the others and no link that contradicts it, so only the
+    // pixels tell.
+    {
+        std::vector<const InputImage*> frames;
+        std::vector<ThumbnailDetail> details;
+        for (const InputImage* image : p.selectedImages)
+            if (image && image->image && image->thumbnail) {
+                frames.push_back(image);
+                details.emplace_back(*image->thumbnail);
+            }
+        for (size_t i = 0; i < frames.size(); ++i)
+            for (size_t j = i + 1; j < frames.size(); ++j) {
+                const InputImage& a = *frames[i];
+                const InputImage& b = *frames[j];
+                if (a.geometry.viewOverlap(*a.image, b.geometry, *b.image) >= double(0.96f))
+                    continue;
+                const double agreement = sameGridAgreement(details[i], details[j]);
+                if (agreement < kSameViewCorrelation)
+                    continue;
+                const double apart = angleBetween(a.geometry.mapPoint(*a.image, 0.0, 0.0),
+                                                  b.geometry.mapPoint(*b.image, 0.0, 0.0)) / kDegree;
+                return {AlignmentFailure::kSplitView,
+                        withTwoViews(kSplitViewText, sourcePathOf(a), sourcePathOf(b), apart),
+                        formatted("two frames of one view %.1f degrees apart (their detail correlates by %.2f)",
+                                  apart, agreement)};
             }
     }
 

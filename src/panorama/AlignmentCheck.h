@@ -27,6 +27,7 @@ struct AlignmentFailure {
         kDisagreement,   // two views placed where their control points do not meet
         kGap,            // a stretch inside the panorama's span that no view covers
         kOnTop,          // two views laid on one place that no control points join or that show different things
+        kSplitView,      // two frames whose pixels show one view laid at different places
     };
     Reason reason = kNone;
     // What the program tells the user about a failed alignment.
@@ -49,9 +50,10 @@ AlignmentFailure checkAlignment(PanoramaMultiRow& panorama, bool poorFitFails = 
 // which also shows where a loop of neighbours does not close), two views laid
 // on one place (a stack's frames) that no chain of control points between
 // the views of that place joins or whose thumbnails' detail does not
-// correlate (a chain through a false link), and every stretch of yaw inside the
-// panorama's span that no view covers from top to bottom. The message names
-// the views.
+// correlate (a chain through a false link), two frames whose thumbnails agree
+// pixel for pixel (one view shot twice) laid at different places, and every
+// stretch of yaw inside the panorama's span that no view covers from top to
+// bottom. The message names the views.
 AlignmentFailure checkConsistency(const PanoramaMultiRow& panorama);
 
 // The images a finished alignment leaves out of the panorama because they

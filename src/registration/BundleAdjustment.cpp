@@ -277,33 +277,57 @@ std::pair<double, int64_t> computeRms(const std::vector<MatchingImgPair*>& pairs
 std::vector<int32_t> selectNextImages(const std::vector<int32_t>& set, const std::vector<MatchingImgPair*>& remaining,
                                       int32_t count)
 {
+    // The references of the remaining pairs that join an image with the
+    // members.
+    const auto linkScore = [&](int32_t candidate, const std::vector<int32_t>& members) {
+        int64_t score = 0;
+        for (const MatchingImgPair* q : remaining)
+            if (q && ((q->index1 == candidate && contains(members, q->index2)) ||
+                      (q->index2 == candidate && contains(members, q->index1))))
+                score += q->referenceCount;
+        return score;
+    };
     std::vector<int32_t> chosen;
+    std::vector<int32_t> reached = set;
     while (static_cast<int32_t>(chosen.size()) < count) {
         int32_t best = -1;
         int64_t bestScore = 0;
+        // The image the strongest links reach from the set and the batch so
+        // far: as long as that is an image the set reaches itself, the batch
+        // grows by the strongest links the set holds.
+        int32_t strongest = -1;
+        int64_t strongestScore = 0;
         for (const MatchingImgPair* p : remaining) {
             if (!p)
                 continue;
-            int32_t candidate = -1;
-            if (contains(set, p->index1))
-                candidate = p->index2;
-            else if (contains(set, p->index2))
-                candidate = p->index1;
-            if (candidate < 0 || contains(chosen, candidate) || contains(set, candidate))
-                continue;
-            int64_t score = 0;
-            for (const MatchingImgPair* q : remaining)
-                if (q && ((q->index1 == candidate && contains(set, q->index2)) ||
-                          (q->index2 == candidate && contains(set, q->index1))))
-                    score += q->referenceCount;
-            if (score > bestScore) {
-                bestScore = score;
-                best = candidate;
+            for (const int32_t candidate : {p->index1, p->index2}) {
+                const int32_t other = candidate == p->index1 ? p->index2 : p->index1;
+                if (!contains(reached, other) || contains(reached, candidate))
+                    continue;
+                if (contains(set, other)) {
+                    const int64_t score = linkScore(candidate, set);
+                    if (score > bestScore) {
+                        bestScore = score;
+                        best = candidate;
+                    }
+                }
+                const int64_t through = linkScore(candidate, reached);
+                if (through > strongestScore) {
+                    strongestScore = through;
+                    strongest = candidate;
+                }
             }
         }
         if (best < 0)
             break;
+        // An image tied to the set only by weaker links than those that tie
+        // another to the batch waits: the stronger links place the images
+        // it would otherwise be placed against, and a false pair that places
+        // it alone is then tested against them.
+        if (!chosen.empty() && strongest != best && strongestScore > bestScore)
+            break;
         chosen.push_back(best);
+        reached.push_back(best);
     }
     return chosen;
 }
@@ -483,28 +507,32 @@ struct Incremental {
         quality.meanPairError = quality.savedMeanPairError;
         for (const auto& entry : moved)
             pairRms(entry.first);
-        if (newImages.size() == 1) {
-            addSingleImage(newImages[0], allOneStack);
+        // The batch's images join one at a time, the one the set links most
+        // strongly first, each tested pair by pair: an image that a false
+        // pair alone would place enters after the images its true links
+        // reach, so the false pair is tested against them.
+        std::vector<int32_t> left = newImages;
+        while (!left.empty()) {
+            size_t pick = 0;
+            int64_t bestScore = -1;
+            for (size_t i = 0; i < left.size(); ++i) {
+                int64_t score = 0;
+                for (const MatchingImgPair* p : remaining)
+                    if (p && ((p->index1 == left[i] && contains(set, p->index2)) ||
+                              (p->index2 == left[i] && contains(set, p->index1))))
+                        score += p->referenceCount;
+                if (score > bestScore) {
+                    bestScore = score;
+                    pick = i;
+                }
+            }
+            const int32_t image = left[pick];
+            left.erase(left.begin() + static_cast<ptrdiff_t>(pick));
+            addSingleImage(image, allOneStack);
             reportPairs();
-            return;
+            if (!left.empty())
+                showStatus("Bilder ausrichten - Bild ");
         }
-        std::vector<std::pair<double, int32_t>> order;
-        for (int32_t image : newImages) {
-            double worst = 0.0;
-            for (const auto& entry : moved)
-                if (entry.first->index1 == image || entry.first->index2 == image)
-                    worst = std::max(worst, entry.first->rmsError);
-            order.emplace_back(worst, image);
-        }
-        std::sort(order.begin(), order.end());
-        const size_t firstCount = std::max<size_t>(1, (3 * order.size()) / 4);
-        std::vector<int32_t> first, second;
-        for (size_t i = 0; i < order.size(); ++i)
-            (i < firstCount ? first : second).push_back(order[i].second);
-        addImageBatch(first, allOneStack, true);
-        showStatus("Bilder ausrichten - Bild ");
-        if (!second.empty())
-            addImageBatch(second, allOneStack, true);
     }
 
     void addSingleImage(int32_t image, bool allOneStack)
@@ -520,6 +548,10 @@ struct Incremental {
         const bool sparse = static_cast<double>(pairsBefore) / static_cast<double>(set.size()) < 1.5;
         const BatchQuality saved = quality;
         bool keptAny = false;
+        // The image's pairs kept so far lie at the end of the pairs in use:
+        // a pair is tested with them, so a false pair that the fit meets
+        // half way, moving the image off its true links, fails as well.
+        int32_t kept = 0;
         bool lastKept = false;
         while (!candidates.empty()) {
             size_t pick = candidates.size();
@@ -549,9 +581,19 @@ struct Incremental {
             quality.savedMeanPairError = quality.meanPairError;
             fit(fisheye && !allOneStack);
             const bool fieldFittedHere = fitFieldOfViewOnce();
-            if (!batchLooksWrong(quality, 1, 1, inUse) || (sparse && last && !keptAny)) {
+            // A pair that closes a ring meets the views round the ring only
+            // at their true field of view: with the field held at the value
+            // the open ring left, the true link looks wrong, so it is tried
+            // once more with the field free before it is set aside.
+            if (batchLooksWrong(quality, 1, kept + 1, inUse) && !fieldFittedHere && !(fisheye && !allOneStack) &&
+                context.largestStackSize(set) < static_cast<int32_t>(set.size())) {
+                context.restoreGeometry(set);
+                fit(true);
+            }
+            if (!batchLooksWrong(quality, 1, kept + 1, inUse) || (sparse && last && !keptAny)) {
                 keptAny = true;
                 lastKept = true;
+                ++kept;
                 continue;
             }
             lastKept = false;

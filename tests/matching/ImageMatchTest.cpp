@@ -193,3 +193,46 @@ TEST(ImageMatchStacks, OneViewShotTwiceMatchesWhereverBothFramesShowDetail)
         EXPECT_EQ(vdr::KvMatching::showsOneView(pair, first, second), c.oneView);
     }
 }
+
+// Two frames of one view shot twice without a bracket in their files: every
+// feature of the first lies where its partner of the second does, all over
+// the frame. The pair's points are thinned to a few after the matching; the
+// stack test reads all of them, so the pair is kept however the thinning
+// spreads the few over the frame's cells.
+TEST(ImageMatchStacks, OneViewShotTwiceIsKeptWhateverPointsTheThinningKeeps)
+{
+    constexpr int32_t w = 800, h = 600;
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE(seed);
+        vdr::InputImages images;
+        for (int i = 0; i < 2; ++i) {
+            auto* image = new vdr::InputImage(std::make_unique<vdr::PanoImage>(w, h, vdr::kPixelRgba8));
+            image->geometry.fieldOfView = 60.0;
+            images.append(image);
+        }
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> xs(0, w), ys(0, h), jitter(-0.3f, 0.3f);
+        for (int k = 0; k < 400; ++k) {
+            auto* a = new Keypoint();
+            auto* b = new Keypoint();
+            a->x = xs(random);
+            a->y = ys(random);
+            b->x = a->x + 0.5f + jitter(random);
+            b->y = a->y - 0.4f + jitter(random);
+            a->imageIndex = 0;
+            b->imageIndex = 1;
+            a->candidates[0] = {b, 1, 0.1 + 0.0001 * k, 0.0};
+            images[0]->keypoints.keypoints.push_back(a);
+            images[1]->keypoints.keypoints.push_back(b);
+        }
+        ImageMatch match;
+        match.images = &images;
+        vdr::_REGISTRATION_CONFIG config;
+        match.matchImages(nullptr, nullptr, 30, false, config, nullptr, nullptr);
+        ASSERT_EQ(match.pairs.size(), 1u) << "the stack link was refused";
+        const MatchingImgPair* pair = match.pairs[0];
+        EXPECT_EQ(pair->stackPair, 1);
+        EXPECT_LE(pair->controlPoints.size(), 30u);
+        EXPECT_GE(pair->referenceCount, 300);
+    }
+}

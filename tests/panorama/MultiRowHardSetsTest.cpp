@@ -727,6 +727,51 @@ TEST_F(MultiRowHardSets, AStackLaidOnAnotherWithAFalseChainFailsTheCheckByItsPic
     EXPECT_TRUE(movedNamed && ontoNamed) << narrow(broken.message);
 }
 
+// A frame laid away from the frames of its own view by a false link, the
+// links that contradicted it gone: its own place stays covered by the
+// others of its stack, and where it lies it is on no other view's place,
+// so no control points and no uncovered stretch tell. Its pixels do: it
+// agrees with its stack mates pixel for pixel, and the check names it and
+// one of them.
+TEST_F(MultiRowHardSets, AFrameLaidAwayFromItsStackMatesFailsTheCheck)
+{
+    std::vector<Shot> shots = row(8, 45.0, fovOf35mm(20.0), {-2.0, 0.0, 2.0});
+    for (Shot& s : shots)
+        s.view.pitch = -5.0;
+    align(shots, 20, L"split-view");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(failure.reason, vdr::AlignmentFailure::kNone) << narrow(failure.detail);
+    vdr::PanoramaMultiRow& p = *panorama;
+    ASSERT_EQ(p.selectedImages.size(), shots.size());
+
+    const int32_t frame = 3 * 2 + 1; // the middle frame of the third stack
+    std::vector<vdr::MatchingImgPair*> touching;
+    for (const auto& pair : p.imageMatch.pairs.pairs)
+        if (pair->index1 == frame || pair->index2 == frame)
+            touching.push_back(pair.get());
+    ASSERT_FALSE(touching.empty());
+    for (vdr::MatchingImgPair* pair : touching)
+        p.imageMatch.pairs.remove(pair);
+    p.imageMatch.updateGroups();
+    // Half way between the fifth and the sixth place: no other view's
+    // centre within a few degrees, and the ring covered all round.
+    vdr::CameraGeometry& g = p.images[size_t(frame)]->geometry;
+    const vdr::CameraGeometry& fifth = p.images[size_t(3 * 4)]->geometry;
+    const vdr::CameraGeometry& sixth = p.images[size_t(3 * 5)]->geometry;
+    const double between = fifth.yaw + 0.5 * std::remainder(sixth.yaw - fifth.yaw, 360.0);
+    g.yaw = std::fmod(between + 360.0, 360.0);
+    g.pitch = fifth.pitch;
+    g.roll = fifth.roll;
+    const vdr::AlignmentFailure broken = vdr::checkConsistency(p);
+    RecordProperty("detail", narrow(broken.detail));
+    EXPECT_EQ(broken.reason, vdr::AlignmentFailure::kSplitView) << narrow(broken.detail);
+    EXPECT_NE(broken.message.find(files[size_t(frame)] + L" "), std::wstring::npos) << narrow(broken.message);
+    bool mateNamed = false;
+    for (int32_t mate : {frame - 1, frame + 1})
+        mateNamed = mateNamed || broken.message.find(files[size_t(mate)] + L" ") != std::wstring::npos;
+    EXPECT_TRUE(mateNamed) << narrow(broken.message);
+}
+
 // A landscape photograph wrapped round the horizon: over half the circle,
 // and mirrored over the other half so that the seam continues. It brings
 // what real views have and the textured sphere lacks: treetops and

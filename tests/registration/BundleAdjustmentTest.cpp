@@ -455,6 +455,45 @@ TEST(BundleAdjustment, ReoptimisingMovedGroupRecoversSolution)
     }
 }
 
+// The growth of a bracketed ring over a hedge whose stretches look alike:
+// the places are stacks of frames joined by strong links, neighbouring
+// places by one link of a hundred-odd matches, and look-alike stretches two
+// places apart by a weak false pair. A batch takes what the strongest links
+// reach from the set: an image tied to the set by the weak pair alone waits
+// while a stronger link ties its place to an image of the batch, so the
+// false pair never places it alone. A trace of noise changes every count by
+// a few; the choice stays the same.
+TEST(BundleAdjustment, NextImagesWaitForTheStrongerLinksOfTheBatch)
+{
+    struct Link {
+        int32_t a, b, references;
+    };
+    // Places of three frames: 3 = {9, 10, 11}, 4 = {12, 13, 14}, 5 = {15, 16,
+    // 17}, 6 = {18, 19, 20}; 10-16 joins two look-alike stretches.
+    const Link links[] = {{9, 11, 520}, {10, 11, 529}, {18, 20, 346}, {19, 20, 365}, {10, 16, 28},
+                          {11, 14, 115}, {17, 20, 142}, {15, 16, 738}, {16, 17, 420}, {15, 17, 400}};
+    for (int32_t noise = 0; noise < 9; ++noise) {
+        SCOPED_TRACE(noise);
+        std::mt19937 rng{static_cast<uint32_t>(noise)};
+        std::uniform_int_distribution<int32_t> trace(-6, 6);
+        std::vector<std::unique_ptr<MatchingImgPair>> owned;
+        std::vector<MatchingImgPair*> remaining;
+        for (const Link& link : links) {
+            owned.push_back(makePair(link.a, link.b, link.references + (noise ? trace(rng) : 0)));
+            remaining.push_back(owned.back().get());
+        }
+        if (noise)
+            std::shuffle(remaining.begin(), remaining.end(), rng);
+        std::vector<int32_t> next = selectNextImages({9, 10, 18, 19}, remaining, 3);
+        std::sort(next.begin(), next.end());
+        EXPECT_EQ(next, (std::vector<int32_t>{11, 20})) << "the weak pair placed an image alone";
+        // Once its place's links are in, the image joins by them.
+        next = selectNextImages({9, 10, 11, 18, 19, 20}, remaining, 3);
+        EXPECT_EQ(next.front(), 17);
+        EXPECT_EQ(std::count(next.begin(), next.end(), 16), 0);
+    }
+}
+
 // A recording context: the image set of every fit, in order.
 class WatchedContext : public RegistrationContext {
 public:
