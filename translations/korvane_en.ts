@@ -4777,18 +4777,6 @@ which can be corrected in the control point editor,
 or whether the focal length or lens correction must be changed under &quot;Presets&quot;.</translation>
     </message>
     <message>
-        <source>Es konnten nicht alle Einzelbilder im Panorama zugeordnet werden.
-Für %1 von %2 Bildern wurde keine Zuordnung gefunden!
-
-Sie können
-</source>
-        <translation>Not all source images could be placed in the panorama.
-No match was found for %1 of %2 images!
-
-You can
-</translation>
-    </message>
-    <message>
         <source>  a) Die Ausrichtung mit aufwändigerer Erkennung wiederholen
   b) Die Zuordnung mit dem Kontrollpunkteditor bearbeiten
   c) Die fehlenden Bilder anhand ihrer Metadaten platzieren
@@ -5401,6 +5389,24 @@ Search for the images in another folder?</translation>
     <message>
         <source>Das Bild von %1 x %2 Pixeln braucht zum Laden %3 MB Speicher, mehr als die %4 MB, die das Programm nutzen darf.</source>
         <translation>The image of %1 x %2 pixels needs %3 MB of memory to load, more than the %4 MB the program may use.</translation>
+    </message>
+    <message>
+        <source>Bild %1</source>
+        <translation>Image %1</translation>
+    </message>
+    <message>
+        <source>Es konnten nicht alle Einzelbilder im Panorama zugeordnet werden.
+Für %1 von %2 Bildern wurde keine Zuordnung gefunden!
+Ohne Zuordnung: %3
+
+Sie können
+</source>
+        <translation>Not all source images could be placed in the panorama.
+No match was found for %1 of %2 images!
+Without a match: %3
+
+You can
+</translation>
     </message>
 </context>
 <context>
