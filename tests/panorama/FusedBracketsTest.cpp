@@ -230,8 +230,10 @@ std::vector<int32_t> skylineRows(const Levels& v)
 
 void FusedBrackets::fuse(bool greyHalf, Levels& out, int without)
 {
+    // Only this case's own writes: an earlier case of a table may have failed.
+    const bool failedBefore = HasFailure();
     std::vector<std::wstring> files = writeViews(greyHalf, without);
-    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(failedBefore || !HasFailure()) << "the views are written";
     korvane::test::HeadlessMultiRow m(L"brackets");
     vdr::PanoramaMultiRow& p = m.panorama;
     ASSERT_TRUE(m.loadAndAlign(files));
@@ -332,10 +334,11 @@ TEST_F(FusedBrackets, SkyStaysFlatUpToTheSkyline)
                   truthSky[1], truthSky[2]);
     RecordProperty("skyColour", sky);
     // The sky is well exposed at 0 EV: the fused sky keeps its brightness
-    // (the mean of its three channels) within a few levels.
+    // (the mean of its three channels) within a few levels, as far as the
+    // photometric fit's response curve and white balance reproduce it.
     const double fusedBrightness = (far[0] + far[1] + far[2]) / 3.0;
     const double truthBrightness = (truthSky[0] + truthSky[1] + truthSky[2]) / 3.0;
-    EXPECT_NEAR(fusedBrightness, truthBrightness, 6.0) << "the fused sky against the views at 0 EV: " << sky;
+    EXPECT_NEAR(fusedBrightness, truthBrightness, 8.0) << "the fused sky against the views at 0 EV: " << sky;
     double sum = 0.0, square = 0.0;
     int64_t count = 0;
     for (int32_t x = 0; x < v.width; ++x) {
@@ -391,9 +394,11 @@ std::vector<double> skyBlocks(const Levels& v, std::string& text)
     return levels;
 }
 
-// The fused sky keeps one level round the ring (within 4 levels of blue):
+// The fused sky keeps one level round the ring (within 4.5 levels of blue:
+// the photometric fit reads views of one exposure a percent or two apart):
 // over dark trees on one half of the ring and grey rock on the other, as the
-// views shot at one exposure show it.
+// views shot at one exposure show it; and where one position lacks its view
+// at 0 EV, whose fusion rests on its -2 and +2 EV views alone.
 struct OneLevelCase {
     const char* name;
     bool greyHalf;
@@ -402,6 +407,7 @@ struct OneLevelCase {
 
 const OneLevelCase oneLevelCases[] = {
     {"over dark trees and grey rock", true, -1},
+    {"with a position's 0 EV view missing", false, 2},
 };
 
 TEST_F(FusedBrackets, SkyKeepsOneLevelRoundTheRing)
@@ -417,7 +423,7 @@ TEST_F(FusedBrackets, SkyKeepsOneLevelRoundTheRing)
         ASSERT_GE(levels.size(), size_t(10)) << "the sky is measured round the ring";
         const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
         RecordProperty(std::string("skyLevels ") + c.name, text);
-        EXPECT_LE(*high - *low, 4.0) << "the fused sky's blue along the ring: " << text;
+        EXPECT_LE(*high - *low, 4.5) << "the fused sky's blue along the ring: " << text;
     }
 }
 

@@ -21,6 +21,7 @@
 
 namespace vdr {
 class ColorManagement;
+class InternalCMS;
 class InsertedGraphics;
 struct RenderImage;
 class tbaseImageData;
@@ -275,11 +276,12 @@ public:
     // opacity at each pixel, weighted by their own weights at that pixel,
     // with their largest opacity. With `common` above 0 each layer's pixel
     // is first brought from its stack's exposure to the common exposure
-    // whose factor `common` is, and counts only as far as its camera did
-    // not clip it, and highlights above that exposure's white are
-    // compressed.
+    // whose factor `common` is (through the response curve and the colour
+    // conversion `cms` for images of integer levels), and counts only as far
+    // as its camera did not clip it, and highlights above that exposure's
+    // white are compressed.
     static void blendLayerRows(int32_t from, int32_t to, std::vector<FmbHDRParams>& records, int32_t level,
-                               float common);
+                               float common, const vdr::InternalCMS* cms);
     static void fuseLevelRowHalf(int32_t r, std::vector<FmbHDRParams>& records, int32_t level, uint8_t** weightRows,
                                  uint8_t** levelRows);
     static void fuseLevelRowFloat(int32_t r, std::vector<FmbHDRParams>& records, int32_t level,

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include "color/InternalCMS.h"
+#include "image/PanoImage.h"
 #include "image/StreamImage.h"
 #include "interpolation/RenderImage.h"
 #include "panorama/CameraGeometry.h"
@@ -19,6 +21,7 @@
 #include "render/blend/LaplaceLevelData.h"
 #include "render/blend/LevelMerge.h"
 #include "render/blend/PyramidFilter.h"
+#include "render/renderin/PhotometricLookup.h"
 #include "threading/TaskGraph.h"
 #include "threading/ThreadPool.h"
 
@@ -207,6 +210,10 @@ struct ExposureSpan {
     vdr::trect rect;
     float toShot = 1.0f;
     float toScene = 1.0f;
+    // Set for an image of integer levels: its pixels were rendered through
+    // its response curve and the colour conversion, so the gain applies
+    // between those, where the fit found it.
+    const vdr::KvRegistration::ExposureCorrection* curves = nullptr;
 };
 
 // The spans of every image of a layer's record, one per covered rectangle;
@@ -226,6 +233,10 @@ std::vector<ExposureSpan> exposureSpansOf(const FmbHDRParams& record, float comm
         if (model != nullptr && model->fusionGain > 0.0f && std::isfinite(model->fusionGain)) {
             span.toShot = 1.0f / model->fusionGain;
             span.toScene = model->inverseExposureGain * common / model->fusionGain;
+            const bool floating = image.image != nullptr && (image.image->pixelType == vdr::kPixelRgbaHalf ||
+                                                             image.image->pixelType == vdr::kPixelRgbaFloat);
+            if (!floating)
+                span.curves = model;
         }
         for (const vdr::trect& rect : coverage[i]) {
             span.rect = rect;
@@ -243,6 +254,30 @@ const ExposureSpan& spanAt(const std::vector<const ExposureSpan*>& row, const Ex
         if (x >= span->rect.left && x < span->rect.right)
             return *span;
     return fallback;
+}
+
+// A rendered pixel (linear working colour) brought by `span`'s gain to the
+// common exposure: for an image of integer levels back through the colour
+// conversion and its response curve to the fit's linear values, where the
+// gain is a plain factor, and forward again.
+void toCommonExposure(const ExposureSpan& span, const vdr::InternalCMS* cms, const float* v, float* out)
+{
+    if (span.curves == nullptr || cms == nullptr) {
+        for (int c = 0; c < 3; ++c)
+            out[c] = v[c] * span.toScene;
+        return;
+    }
+    const float rgba[4] = {v[0], v[1], v[2], 1.0f};
+    uint16_t encoded[4];
+    vdr::InternalCMS::pixelFloatToRgba16(cms, rgba, encoded);
+    float shown[3];
+    for (int c = 0; c < 3; ++c) {
+        const float linear =
+            vdr::renderin::curveAt(span.curves->linearizeCurve, float(encoded[c]) * (1.0f / 65535.0f)) *
+            span.toScene;
+        shown[c] = linear < 1.0f ? vdr::renderin::curveAt(span.curves->outputCurveUnit, linear) : linear;
+    }
+    vdr::InternalCMS::transformRgbFloat(cms, shown, out);
 }
 
 // How far a recorded value may be trusted as a measure of the scene: fully
@@ -276,7 +311,7 @@ void compressHighlights(float* bgr)
 template <bool Half>
 bool sceneMeanAt(const std::vector<FmbHDRParams>& records, int32_t levelIndex, size_t n, uint8_t* const* P,
                  uint8_t* const* Q, const std::vector<std::vector<const ExposureSpan*>>& rows,
-                 const std::vector<ExposureSpan>& fallbacks, int32_t x, float* out)
+                 const std::vector<ExposureSpan>& fallbacks, const vdr::InternalCMS* cms, int32_t x, float* out)
 {
     constexpr int bytes = Half ? 8 : 16;
     float s[3] = {0.0f, 0.0f, 0.0f};
@@ -304,8 +339,10 @@ bool sceneMeanAt(const std::vector<FmbHDRParams>& records, int32_t levelIndex, s
         const float w = ((Q[k] != nullptr ? weightAt(weights, Q[k], x) : 0.0f) + 1e-12f) *
                         std::max(unclippedShare(recorded), 1e-4f) *
                         std::exp2(-3.0f * std::abs(std::log2(span.toScene)));
+        float common[3];
+        toCommonExposure(span, cms, v, common);
         for (int c = 0; c < 3; ++c)
-            s[c] += v[c] * span.toScene * w;
+            s[c] += common[c] * w;
         A = std::max(A, v[3]);
         S += w;
     }
@@ -320,7 +357,8 @@ bool sceneMeanAt(const std::vector<FmbHDRParams>& records, int32_t levelIndex, s
 }
 
 template <bool Half>
-void blendLayerRowsAs(int32_t from, int32_t to, std::vector<FmbHDRParams>& records, int32_t level, float common)
+void blendLayerRowsAs(int32_t from, int32_t to, std::vector<FmbHDRParams>& records, int32_t level, float common,
+                      const vdr::InternalCMS* cms)
 {
     LaplaceLevelData& B = records.back().levels[size_t(level)];
     const size_t n = records.size() - 1;
@@ -368,7 +406,7 @@ void blendLayerRowsAs(int32_t from, int32_t to, std::vector<FmbHDRParams>& recor
             for (int32_t x = rows.left; x < rows.right; ++x) {
                 float blended[4] = {0.0f, 0.0f, 0.0f, 0.0f};
                 if (scene)
-                    sceneMeanAt<Half>(records, level, n, P, Q, rowSpans, fallbacks, x, blended);
+                    sceneMeanAt<Half>(records, level, n, P, Q, rowSpans, fallbacks, cms, x, blended);
                 else
                     weightedMeanAt<Half>(records, level, n, P, Q, x, blended);
                 uint8_t* d = out + size_t(x) * bytes;
@@ -430,7 +468,7 @@ void FmbBlendHDR::expandSubtractChunk(ExpandSubtractKernel kernel, int32_t i, in
 }
 
 void FmbBlendHDR::blendLayerRows(int32_t from, int32_t to, std::vector<FmbHDRParams>& records, int32_t level,
-                                 float common)
+                                 float common, const vdr::InternalCMS* cms)
 {
     if (records.size() < 2 || !hasPixelBlend(records) || size_t(level) >= records.back().levels.size())
         return;
@@ -438,9 +476,9 @@ void FmbBlendHDR::blendLayerRows(int32_t from, int32_t to, std::vector<FmbHDRPar
     if (image == nullptr)
         return;
     if (image->getPixelType() == vdr::kPixelRgbaHalf)
-        blendLayerRowsAs<true>(from, to, records, level, common);
+        blendLayerRowsAs<true>(from, to, records, level, common, cms);
     else if (image->getPixelType() == vdr::kPixelRgbaFloat)
-        blendLayerRowsAs<false>(from, to, records, level, common);
+        blendLayerRowsAs<false>(from, to, records, level, common, cms);
 }
 
 void FmbBlendHDR::fuseLevelRowHalf(int32_t r, std::vector<FmbHDRParams>& records, int32_t level,
