@@ -4929,18 +4929,6 @@ which can be corrected in the control point editor,
 or whether the focal length or lens correction must be changed under &quot;Presets&quot;.</translation>
     </message>
     <message>
-        <source>Es konnten nicht alle Einzelbilder im Panorama zugeordnet werden.
-Für %1 von %2 Bildern wurde keine Zuordnung gefunden!
-
-Sie können
-</source>
-        <translation>Not all source images could be placed in the panorama.
-No match was found for %1 of %2 images!
-
-You can
-</translation>
-    </message>
-    <message>
         <source>  a) Die Ausrichtung mit aufwändigerer Erkennung wiederholen
   b) Die Zuordnung mit dem Kontrollpunkteditor bearbeiten
   c) Die fehlenden Bilder anhand ihrer Metadaten platzieren
@@ -5577,6 +5565,24 @@ Search for the images in another folder?</translation>
     <message>
         <source>Die Bilder %ls und %ls zeigen dieselbe Ansicht, liegen im Panorama aber %.0f Grad auseinander: die Ausrichtung ist fehlgeschlagen.</source>
         <translation>The images %ls and %ls show the same view but lie %.0f degrees apart in the panorama: the alignment has failed.</translation>
+    </message>
+    <message>
+        <source>Bild %1</source>
+        <translation>Image %1</translation>
+    </message>
+    <message>
+        <source>Es konnten nicht alle Einzelbilder im Panorama zugeordnet werden.
+Für %1 von %2 Bildern wurde keine Zuordnung gefunden!
+Ohne Zuordnung: %3
+
+Sie können
+</source>
+        <translation>Not all source images could be placed in the panorama.
+No match was found for %1 of %2 images!
+Without a match: %3
+
+You can
+</translation>
     </message>
 </context>
 <context>

@@ -4929,18 +4929,6 @@ qui peuvent être corrigées dans l&apos;éditeur de points de contrôle,
 ou s&apos;il faut modifier la focale ou la correction d&apos;objectif sous &quot;Préréglages&quot;.</translation>
     </message>
     <message>
-        <source>Es konnten nicht alle Einzelbilder im Panorama zugeordnet werden.
-Für %1 von %2 Bildern wurde keine Zuordnung gefunden!
-
-Sie können
-</source>
-        <translation>Toutes les images sources n&apos;ont pas pu être placées dans le panorama.
-Aucune correspondance trouvée pour %1 images sur %2&#xa0;!
-
-Vous pouvez
-</translation>
-    </message>
-    <message>
         <source>  a) Die Ausrichtung mit aufwändigerer Erkennung wiederholen
   b) Die Zuordnung mit dem Kontrollpunkteditor bearbeiten
   c) Die fehlenden Bilder anhand ihrer Metadaten platzieren
@@ -5577,6 +5565,24 @@ Chercher les images dans un autre dossier&#xa0;?</translation>
     <message>
         <source>Die Bilder %ls und %ls zeigen dieselbe Ansicht, liegen im Panorama aber %.0f Grad auseinander: die Ausrichtung ist fehlgeschlagen.</source>
         <translation>Les images %ls et %ls montrent la même vue, mais se trouvent à %.0f degrés l&apos;une de l&apos;autre dans le panorama : l&apos;alignement a échoué.</translation>
+    </message>
+    <message>
+        <source>Bild %1</source>
+        <translation>Image %1</translation>
+    </message>
+    <message>
+        <source>Es konnten nicht alle Einzelbilder im Panorama zugeordnet werden.
+Für %1 von %2 Bildern wurde keine Zuordnung gefunden!
+Ohne Zuordnung: %3
+
+Sie können
+</source>
+        <translation>Toutes les images sources n&apos;ont pas pu être placées dans le panorama.
+Aucune correspondance trouvée pour %1 images sur %2&#xa0;!
+Sans correspondance&#xa0;: %3
+
+Vous pouvez
+</translation>
     </message>
 </context>
 <context>

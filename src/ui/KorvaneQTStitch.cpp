@@ -16,6 +16,7 @@
 #include "app/AppSettings.h"
 #include "io/DocumentModeController.h"
 #include "io/ProjectDocument.h"
+#include "panorama/AlignmentCheck.h"
 #include "panorama/PanoramaMultiRow.h"
 #include "panorama/PanoramaSingleRow.h"
 #include "panorama/PanoramaState.h"
@@ -37,6 +38,31 @@
 namespace vdr {
 
 namespace {
+
+// The images the alignment left out, by their files' names (by their place
+// in the list where a file has none), the first few of a long list.
+QString unmatchedNames(const PanoramaMultiRow& panorama)
+{
+    constexpr int32_t kNamed = 8;
+    QStringList names;
+    int32_t left = 0;
+    for (size_t i = 0; i < panorama.images.size(); ++i) {
+        const InputImage* image = panorama.images[i];
+        if (image == nullptr || panorama.selectedImages.indexOf(image) >= 0)
+            continue;
+        if (++left > kNamed)
+            continue;
+        const std::wstring path = sourcePathOf(*image);
+        const size_t slash = path.find_last_of(L'/');
+        const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+        names << (name.empty() ? commandText(QT_TRANSLATE_NOOP("QObject", "Bild %1")).arg(i + 1)
+                               : QString::fromStdWString(name));
+    }
+    if (left > kNamed)
+        names << QStringLiteral("…");
+    return names.join(QStringLiteral(", "));
+}
+
 
 // Hides the view's help box for a long run and shows it again afterwards,
 // on every way out.
@@ -418,11 +444,13 @@ void KorvaneQT::alignPanorama(bool quiet, bool keepTab, bool alignFlag, bool cpO
                                            : hasOrientationMetadata(grid, multiRow->images);
         const bool canRetry = options.detectionQuality < 3;
         QString text =
-            commandText(QT_TRANSLATE_NOOP(
-                            "QObject", "Es konnten nicht alle Einzelbilder im Panorama zugeordnet werden.\nFür %1 von "
-                                       "%2 Bildern wurde keine Zuordnung gefunden!\n\nSie können\n"))
+            commandText(QT_TRANSLATE_NOOP("QObject",
+                                          "Es konnten nicht alle Einzelbilder im Panorama zugeordnet werden.\nFür %1 "
+                                          "von %2 Bildern wurde keine Zuordnung gefunden!\nOhne Zuordnung: "
+                                          "%3\n\nSie können\n"))
                 .arg(total - matched)
-                .arg(total);
+                .arg(total)
+                .arg(unmatchedNames(*multiRow));
         if (canRetry && hasMeta)
             text += commandText(QT_TRANSLATE_NOOP(
                 "QObject", "  a) Die Ausrichtung mit aufwändigerer Erkennung wiederholen\n  b) Die Zuordnung "

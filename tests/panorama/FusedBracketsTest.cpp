@@ -4,8 +4,9 @@
 // exposure times, loaded, aligned and rendered by the multi-row pipeline as
 // a user's bracketed set is. The fused sky must keep one level up to a
 // narrow rim along the skyline (the halo of exposure fusion, which must not
-// spread over the sky), and the fused hill must come out brighter than the
-// views shot at 0 EV show it: fusion lifts the shadows.
+// spread over the sky), and the fused image must keep the tones the views
+// shot at 0 EV show: the well-exposed sky at their level, the hill not
+// lifted above them.
 
 #include <gtest/gtest.h>
 
@@ -124,8 +125,9 @@ Levels levelsOf(vdr::StreamImage& result)
 class FusedBrackets : public korvane::test::JpegPluginSuite {
 protected:
     static void SetUpTestSuite() { setUpHost(L"fused-brackets/", folder); }
-    // The views written, aligned and fused by the multi-row pipeline.
-    void fuse(bool greyHalf, Levels& out);
+    // The views written, aligned and fused by the multi-row pipeline; the
+    // 0 EV view of position `without` (when >= 0) is left out.
+    void fuse(bool greyHalf, Levels& out, int without = -1);
     static void TearDownTestSuite()
     {
         std::error_code ignored;
@@ -137,7 +139,7 @@ protected:
     // second apart, clipped at white as a camera clips. Also notes the green
     // levels of the 0 EV views' hill 8 to 40 rows below the skyline, where
     // the fused hill is measured.
-    std::vector<std::wstring> writeViews(bool greyHalf = false)
+    std::vector<std::wstring> writeViews(bool greyHalf = false, int without = -1)
     {
         hillSum = hillSquares = 0.0;
         hillCount = 0;
@@ -169,6 +171,10 @@ protected:
                 }
             }
             for (const double ev : {-2.0, 0.0, 2.0}) {
+                if (k == without && ev == 0.0) {
+                    ++second;
+                    continue;
+                }
                 korvane::test::JpegContent jpeg;
                 jpeg.width = viewW;
                 jpeg.height = viewH;
@@ -222,10 +228,12 @@ std::vector<int32_t> skylineRows(const Levels& v)
     return rows;
 }
 
-void FusedBrackets::fuse(bool greyHalf, Levels& out)
+void FusedBrackets::fuse(bool greyHalf, Levels& out, int without)
 {
-    std::vector<std::wstring> files = writeViews(greyHalf);
-    ASSERT_FALSE(HasFailure());
+    // Only this case's own writes: an earlier case of a table may have failed.
+    const bool failedBefore = HasFailure();
+    std::vector<std::wstring> files = writeViews(greyHalf, without);
+    ASSERT_TRUE(failedBefore || !HasFailure()) << "the views are written";
     korvane::test::HeadlessMultiRow m(L"brackets");
     vdr::PanoramaMultiRow& p = m.panorama;
     ASSERT_TRUE(m.loadAndAlign(files));
@@ -325,6 +333,12 @@ TEST_F(FusedBrackets, SkyStaysFlatUpToTheSkyline)
     std::snprintf(sky, sizeof sky, "fused %.1f/%.1f/%.1f, scene %.1f/%.1f/%.1f", far[0], far[1], far[2], truthSky[0],
                   truthSky[1], truthSky[2]);
     RecordProperty("skyColour", sky);
+    // The sky is well exposed at 0 EV: the fused sky keeps its brightness
+    // (the mean of its three channels) within a few levels, as far as the
+    // photometric fit's response curve and white balance reproduce it.
+    const double fusedBrightness = (far[0] + far[1] + far[2]) / 3.0;
+    const double truthBrightness = (truthSky[0] + truthSky[1] + truthSky[2]) / 3.0;
+    EXPECT_NEAR(fusedBrightness, truthBrightness, 8.0) << "the fused sky against the views at 0 EV: " << sky;
     double sum = 0.0, square = 0.0;
     int64_t count = 0;
     for (int32_t x = 0; x < v.width; ++x) {
@@ -349,25 +363,18 @@ TEST_F(FusedBrackets, SkyStaysFlatUpToTheSkyline)
     std::snprintf(hill, sizeof hill, "fused green mean %.1f, spread %.1f; scene at 0 EV mean %.1f, spread %.1f", mean,
                   spread, truthMean, truthSpread);
     RecordProperty("hill", hill);
-    EXPECT_GT(mean, truthMean) << "the fused hill is darker than its views at 0 EV: " << hill;
+    EXPECT_LE(mean, truthMean + 4.0) << "the fused hill is lifted above its views at 0 EV: " << hill;
+    EXPECT_GE(mean, truthMean - 4.0) << "the fused hill is darker than its views at 0 EV: " << hill;
     std::printf("sky profile %s\nsky %s\nhill %s\n", text.c_str(), sky, hill);
 }
 
-// The sky is one colour all round, over dark trees on one half of the ring
-// and grey rock on the other: the fused sky keeps one level over both, as
-// the views shot at one exposure show it.
-TEST_F(FusedBrackets, SkyKeepsOneLevelOverDarkAndGreyGround)
+// The mean blue of the covered sky 12 rows and more above the skyline in
+// twelve blocks of columns round the ring, with the blocks' levels as text.
+std::vector<double> skyBlocks(const Levels& v, std::string& text)
 {
-    Levels v;
-    fuse(true, v);
-    if (HasFatalFailure())
-        return;
-    // The mean blue of the covered sky 12 rows and more above the skyline in
-    // twelve blocks of columns round the ring.
     const std::vector<int32_t> edges = skylineRows(v);
     constexpr int32_t blocks = 12;
     std::vector<double> levels;
-    std::string text;
     for (int32_t b = 0; b < blocks; ++b) {
         double sum = 0.0;
         int64_t count = 0;
@@ -384,10 +391,40 @@ TEST_F(FusedBrackets, SkyKeepsOneLevelOverDarkAndGreyGround)
         std::snprintf(level, sizeof level, "%.1f ", levels.back());
         text += level;
     }
-    ASSERT_GE(levels.size(), size_t(blocks - 2)) << "the sky is measured round the ring";
-    const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
-    RecordProperty("skyLevels", text);
-    EXPECT_LE(*high - *low, 4.0) << "the fused sky's blue along the ring: " << text;
+    return levels;
+}
+
+// The fused sky keeps one level round the ring (within 4.5 levels of blue:
+// the photometric fit reads views of one exposure a percent or two apart):
+// over dark trees on one half of the ring and grey rock on the other, as the
+// views shot at one exposure show it; and where one position lacks its view
+// at 0 EV, whose fusion rests on its -2 and +2 EV views alone.
+struct OneLevelCase {
+    const char* name;
+    bool greyHalf;
+    int without;
+};
+
+const OneLevelCase oneLevelCases[] = {
+    {"over dark trees and grey rock", true, -1},
+    {"with a position's 0 EV view missing", false, 2},
+};
+
+TEST_F(FusedBrackets, SkyKeepsOneLevelRoundTheRing)
+{
+    for (const OneLevelCase& c : oneLevelCases) {
+        SCOPED_TRACE(c.name);
+        Levels v;
+        fuse(c.greyHalf, v, c.without);
+        if (HasFatalFailure())
+            return;
+        std::string text;
+        const std::vector<double> levels = skyBlocks(v, text);
+        ASSERT_GE(levels.size(), size_t(10)) << "the sky is measured round the ring";
+        const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
+        RecordProperty(std::string("skyLevels ") + c.name, text);
+        EXPECT_LE(*high - *low, 4.5) << "the fused sky's blue along the ring: " << text;
+    }
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -219,6 +221,51 @@ TEST_F(MainWindowCommands, UnmatchedImagesOfferRetriesUpToTheHighestQuality)
     EXPECT_EQ(buttonTexts(prompts[2]), (QStringList{"Bearbeiten", "Fortfahren"}));
     EXPECT_TRUE(prompts[2].text.endsWith(QStringLiteral("  b) Fortfahren")));
     EXPECT_EQ(window.document()->state.stage, 2) << "each retry detects again";
+}
+
+// The window names the images the alignment left out, wherever they stand
+// in the list: by their files' names, by their place where a file has none.
+TEST_F(MainWindowCommands, UnmatchedImagesAreNamed)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> left; // places in the list the alignment leaves out
+        QString named;
+    };
+    const Case cases[] = {
+        {"first", {0}, QStringLiteral("Ohne Zuordnung: view1.jpg\n")},
+        {"middle", {2}, QStringLiteral("Ohne Zuordnung: view3.jpg\n")},
+        {"last", {4}, QStringLiteral("Ohne Zuordnung: Bild 5\n")},
+        {"two", {1, 4}, QStringLiteral("Ohne Zuordnung: view2.jpg, Bild 5\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MDIChildWin& window = open(vdr::kPanoramaMultiRow, 5, 1);
+        window.document()->options.layout.layoutValid = 1;
+        window.document()->options.detectionQuality = 3;
+        vdr::PanoramaMultiRow& pano = multiRow(window);
+        // Every image but the last comes from a file.
+        for (int i = 0; i + 1 < 5; ++i)
+            pano.images[size_t(i)]->workImage->sourceInfo.source.path =
+                L"/photos/trip/view" + std::to_wstring(i + 1) + L".jpg";
+        const std::vector<int> left = c.left;
+        alignmentOutcome = [left](vdr::PanoramaMultiRow& p) {
+            p.selectedImages.clear();
+            for (int i = 0; i < int(p.images.size()); ++i)
+                if (std::find(left.begin(), left.end(), i) == left.end())
+                    p.selectedImages.append(p.images[size_t(i)]);
+            p.imageMatch.groups.clear();
+        };
+        guiRecorder().promptAnswers = {custom(1)}; // Fortfahren
+        guiMainWindow().on_actionStitchPartial_triggered();
+        const auto& prompts = guiRecorder().prompts;
+        ASSERT_EQ(prompts.size(), 1u);
+        EXPECT_TRUE(prompts[0].text.contains(c.named)) << prompts[0].text.toStdString();
+        EXPECT_TRUE(prompts[0].text.contains(QStringLiteral("Für %1 von 5 Bildern").arg(c.left.size())))
+            << prompts[0].text.toStdString();
+        documents_.closeAll();
+        guiRecorder().clear();
+    }
 }
 
 TEST_F(MainWindowCommands, AtMostFiveRunsFromTheLowestQuality)

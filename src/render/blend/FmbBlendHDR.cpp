@@ -36,8 +36,13 @@ namespace KvRenderer {
 
 namespace {
 
+// The model the render-in kernels correct the record's samples by: its
+// input image's (a record bound to an input image keeps a placeholder
+// geometry of its own).
 vdr::KvRegistration::ExposureCorrection* photometricModel(const vdr::RenderImage& image)
 {
+    if (image.inputImage != nullptr)
+        return image.inputImage->geometry.correction();
     return image.geometry != nullptr ? image.geometry->correction() : nullptr;
 }
 
@@ -239,6 +244,24 @@ void FmbBlendHDR::applyFusionGains(std::vector<vdr::RenderImage>& images, vdr::h
     }
 }
 
+float FmbBlendHDR::commonExposureOf(const std::vector<vdr::RenderImage>& images)
+{
+    // The median, not the mean: a fit that reads the brightest frames a
+    // fraction of a stop apart from their true exposure would move a mean.
+    std::vector<double> stops;
+    for (const vdr::RenderImage& image : images) {
+        const vdr::KvRegistration::ExposureCorrection* model = photometricModel(image);
+        if (model != nullptr && model->exposureGain > 0.0f && std::isfinite(model->exposureGain))
+            stops.push_back(std::log2(double(model->exposureGain)));
+    }
+    if (stops.empty())
+        return 1.0f;
+    std::sort(stops.begin(), stops.end());
+    const size_t h = stops.size() / 2;
+    const double middle = stops.size() % 2 != 0 ? stops[h] : 0.5 * (stops[h - 1] + stops[h]);
+    return float(std::exp2(middle));
+}
+
 int32_t FmbBlendHDR::clampPreviewLevel(BlenderOptions& options, int32_t resultLevels)
 {
     int32_t level = options.startLevel;
@@ -254,6 +277,10 @@ void FmbBlendHDR::prepareLevels(std::vector<vdr::RenderImage>& images)
 {
     if (options->hdrMode == 1 || options->hdrMode == 3)
         applyFusionGains(images, stacks);
+    // Brackets keep their exposures' tones: the middle of the exposures
+    // they were shot at, whatever exposure the photometric fit holds as its
+    // reference.
+    commonExposure = options->hdrMode == 1 ? commonExposureOf(images) : 0.0f;
     levelCount = plannedLevelCount(width, height, section, *options, planFov);
     resultPyramid.allocateLevels(levelCount, width, height, options->levelPixelType, 0, 0, wrap, 2);
     if (resultPyramid.count() > 0 && resultPyramid[0] != nullptr)

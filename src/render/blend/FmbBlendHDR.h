@@ -21,6 +21,7 @@
 
 namespace vdr {
 class ColorManagement;
+class InternalCMS;
 class InsertedGraphics;
 struct RenderImage;
 class tbaseImageData;
@@ -68,6 +69,9 @@ public:
     // image of a stack the reciprocal of the stack's geometric mean. A
     // divisor that is 0 or not finite gives the gain 1.
     static void applyFusionGains(std::vector<vdr::RenderImage>& images, vdr::hdr::PanoHdrProperties* stacks);
+    // The median of the images' exposure factors: the exposure the fused
+    // brackets' tones are kept at (1 without a photometric model).
+    static float commonExposureOf(const std::vector<vdr::RenderImage>& images);
     // Clamps the options' startLevel to [0, resultLevels - 2] and stores it back.
     static int32_t clampPreviewLevel(BlenderOptions& options, int32_t resultLevels);
     // The level count of a width x height output of `section` under
@@ -270,12 +274,14 @@ public:
     // Rows [from, to) of level `level` of the set's pixel-blend record (its
     // last, when it has one): the mean colour of the other layers with
     // opacity at each pixel, weighted by their own weights at that pixel,
-    // with their largest opacity.
-    static void blendLayerRows(int32_t from, int32_t to, std::vector<FmbHDRParams>& records, int32_t level);
-    // Row r of level `level` of every record fused into record 0's result
-    // level: the weighted mean colour of the layers with opacity, their
-    // largest opacity, merged by the blend mask or by opacity. `weightRows`
-    // and `levelRows` hold one entry per record. Half and float result levels.
+    // with their largest opacity. With `common` above 0 each layer's pixel
+    // is first brought from its stack's exposure to the common exposure
+    // whose factor `common` is (through the response curve and the colour
+    // conversion `cms` for images of integer levels), and counts only as far
+    // as its camera did not clip it, and highlights above that exposure's
+    // white are compressed.
+    static void blendLayerRows(int32_t from, int32_t to, std::vector<FmbHDRParams>& records, int32_t level,
+                               float common, const vdr::InternalCMS* cms);
     static void fuseLevelRowHalf(int32_t r, std::vector<FmbHDRParams>& records, int32_t level, uint8_t** weightRows,
                                  uint8_t** levelRows);
     static void fuseLevelRowFloat(int32_t r, std::vector<FmbHDRParams>& records, int32_t level,
@@ -309,6 +315,9 @@ public:
     std::vector<LaplacePyramid> layerPyramids;
     bool weightsOn = false;
     std::vector<LaplacePyramid> weightPyramids;
+    // The exposure factor the fused brackets' coarse levels are brought to;
+    // 0 where the sets are not fused brackets.
+    float commonExposure = 0.0f;
     // Outer index: set of the render pipeline; inner: layer.
     std::vector<std::vector<FmbHDRParams>> stripeParams;
     // Every render image of every set and layer with its output box, by top.

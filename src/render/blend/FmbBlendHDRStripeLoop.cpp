@@ -139,7 +139,8 @@ void FmbBlendHDR::processStripes(std::vector<std::vector<FmbHDRParams>>& params,
             // them in its first record's pass); the simple preview types
             // render into the result instead.
             if (set.back().pixelBlendFrom >= 0 && (previewType == 8 || previewType == 16))
-                blendLayerRows(rowFrom, rowTo, set, v);
+                blendLayerRows(rowFrom, rowTo, set, v, commonExposure,
+                               colorManagement != nullptr ? &colorManagement->cms : nullptr);
             int32_t kind = first.levels.empty() ? -1 : first.levels[0].levelKind;
             bool fused = false;
             const int32_t mode = options->hdrMode;

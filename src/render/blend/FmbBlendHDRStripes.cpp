@@ -9,12 +9,19 @@
 #include <functional>
 #include <memory>
 
+#include "color/InternalCMS.h"
+#include "image/PanoImage.h"
 #include "image/StreamImage.h"
 #include "interpolation/RenderImage.h"
+#include "panorama/CameraGeometry.h"
+#include "panorama/InputImage.h"
+#include "registration/ExposureCorrection.h"
+#include "render/Projection.h"
 #include "render/blend/FmbBlendHDR.h"
 #include "render/blend/LaplaceLevelData.h"
 #include "render/blend/LevelMerge.h"
 #include "render/blend/PyramidFilter.h"
+#include "render/renderin/PhotometricLookup.h"
 #include "threading/TaskGraph.h"
 #include "threading/ThreadPool.h"
 
@@ -194,8 +201,164 @@ struct FusionScratch {
     std::unique_ptr<uint8_t*[]> levels;
 };
 
+// Where one image of a fused layer lies in the layer's level, and the gains
+// from its rendered pixels to what its camera recorded (clipped at 1) and
+// to the panorama's common exposure. A layer renders each image at its
+// stack's mean exposure, so one rendered level means different scene levels
+// in different stacks' frames.
+struct ExposureSpan {
+    vdr::trect rect;
+    float toShot = 1.0f;
+    float toScene = 1.0f;
+    // Set for an image of integer levels: its pixels were rendered through
+    // its response curve and the colour conversion, so the gain applies
+    // between those, where the fit found it.
+    const vdr::KvRegistration::ExposureCorrection* curves = nullptr;
+};
+
+// The spans of every image of a layer's record, one per covered rectangle;
+// `common` is the exposure factor of the common exposure.
+std::vector<ExposureSpan> exposureSpansOf(const FmbHDRParams& record, float common)
+{
+    std::vector<ExposureSpan> spans;
+    if (record.projection == nullptr)
+        return spans;
+    const std::vector<std::vector<vdr::trect>>& coverage = record.projection->coverage;
+    for (size_t i = 0; i < record.renderImages.size() && i < coverage.size(); ++i) {
+        const vdr::RenderImage& image = record.renderImages[i];
+        const vdr::KvRegistration::ExposureCorrection* model =
+            image.inputImage != nullptr ? image.inputImage->geometry.correction()
+                                        : image.geometry != nullptr ? image.geometry->correction() : nullptr;
+        ExposureSpan span;
+        if (model != nullptr && model->fusionGain > 0.0f && std::isfinite(model->fusionGain)) {
+            span.toShot = 1.0f / model->fusionGain;
+            span.toScene = model->inverseExposureGain * common / model->fusionGain;
+            const bool floating = image.image != nullptr && (image.image->pixelType == vdr::kPixelRgbaHalf ||
+                                                             image.image->pixelType == vdr::kPixelRgbaFloat);
+            if (!floating)
+                span.curves = model;
+        }
+        for (const vdr::trect& rect : coverage[i]) {
+            span.rect = rect;
+            spans.push_back(span);
+        }
+    }
+    return spans;
+}
+
+// The gains at column x of a row whose spans are `row`; the layer's first
+// span where none holds x (a rendered pixel always lies in one).
+const ExposureSpan& spanAt(const std::vector<const ExposureSpan*>& row, const ExposureSpan& fallback, int32_t x)
+{
+    for (const ExposureSpan* span : row)
+        if (x >= span->rect.left && x < span->rect.right)
+            return *span;
+    return fallback;
+}
+
+// A rendered pixel (linear working colour) brought by `span`'s gain to the
+// common exposure: for an image of integer levels back through the colour
+// conversion and its response curve to the fit's linear values, where the
+// gain is a plain factor, and forward again.
+void toCommonExposure(const ExposureSpan& span, const vdr::InternalCMS* cms, const float* v, float* out)
+{
+    if (span.curves == nullptr || cms == nullptr) {
+        for (int c = 0; c < 3; ++c)
+            out[c] = v[c] * span.toScene;
+        return;
+    }
+    const float rgba[4] = {v[0], v[1], v[2], 1.0f};
+    uint16_t encoded[4];
+    vdr::InternalCMS::pixelFloatToRgba16(cms, rgba, encoded);
+    float shown[3];
+    for (int c = 0; c < 3; ++c) {
+        const float linear =
+            vdr::renderin::curveAt(span.curves->linearizeCurve, float(encoded[c]) * (1.0f / 65535.0f)) *
+            span.toScene;
+        shown[c] = linear < 1.0f ? vdr::renderin::curveAt(span.curves->outputCurveUnit, linear) : linear;
+    }
+    vdr::InternalCMS::transformRgbFloat(cms, shown, out);
+}
+
+// How far a recorded value may be trusted as a measure of the scene: fully
+// below 0.86, not at all from 0.96 on, where a camera's channel clips.
+float unclippedShare(float recorded)
+{
+    return std::clamp((0.96f - recorded) * 10.0f, 0.0f, 1.0f);
+}
+
+// Values above the knee come closer to 1 the brighter they are, so that
+// what the exposures hold above the common exposure's white keeps its
+// gradation instead of clipping; hue is kept by scaling all three channels.
+void compressHighlights(float* bgr)
+{
+    constexpr float knee = 0.8f;
+    const float m = std::max({bgr[0], bgr[1], bgr[2]});
+    if (!(m > knee))
+        return;
+    const float room = 1.0f - knee;
+    const float squeezed = knee + room * (1.0f - std::exp(-(m - knee) / room));
+    const float f = squeezed / m;
+    for (int c = 0; c < 3; ++c)
+        bgr[c] *= f;
+}
+
+// The scene's colour at column x from the layer rows P[k] (k < n) whose
+// pixel has opacity: each brought to the common exposure, weighted by its
+// weight and by how far its recorded value lies below clipping; highlights
+// above the knee compressed; the largest opacity. False when no layer has
+// opacity there.
 template <bool Half>
-void blendLayerRowsAs(int32_t from, int32_t to, std::vector<FmbHDRParams>& records, int32_t level)
+bool sceneMeanAt(const std::vector<FmbHDRParams>& records, int32_t levelIndex, size_t n, uint8_t* const* P,
+                 uint8_t* const* Q, const std::vector<std::vector<const ExposureSpan*>>& rows,
+                 const std::vector<ExposureSpan>& fallbacks, const vdr::InternalCMS* cms, int32_t x, float* out)
+{
+    constexpr int bytes = Half ? 8 : 16;
+    float s[3] = {0.0f, 0.0f, 0.0f};
+    float S = 0.0f, A = 0.0f;
+    for (size_t k = 0; k < n; ++k) {
+        if (P[k] == nullptr)
+            continue;
+        float v[4];
+        const uint8_t* p = P[k] + size_t(x) * bytes;
+        if constexpr (Half)
+            vdr::LevelHalf::load(p, v);
+        else
+            std::memcpy(v, p, 16);
+        if (!(v[3] > 0.0f))
+            continue;
+        const ExposureSpan& span = spanAt(rows[k], fallbacks[k], x);
+        const StreamImage* weights = records[k].levels[size_t(levelIndex)].weightImage;
+        const float recorded = std::max({v[0], v[1], v[2]}) * span.toShot;
+        // A layer clipped everywhere still counts a little, so that a pixel
+        // every exposure clips keeps their mean. Each stop between a layer's
+        // exposure and the common one divides its weight by 8: the gains
+        // that bring it there are the photometric fit's, exact only as far
+        // as its response curve is, so where the exposure nearest the common
+        // one holds the tone, its tone is kept.
+        const float w = ((Q[k] != nullptr ? weightAt(weights, Q[k], x) : 0.0f) + 1e-12f) *
+                        std::max(unclippedShare(recorded), 1e-4f) *
+                        std::exp2(-3.0f * std::abs(std::log2(span.toScene)));
+        float common[3];
+        toCommonExposure(span, cms, v, common);
+        for (int c = 0; c < 3; ++c)
+            s[c] += common[c] * w;
+        A = std::max(A, v[3]);
+        S += w;
+    }
+    if (!(A > 0.0f))
+        return false;
+    const float inverse = 1.0f / S;
+    for (int c = 0; c < 3; ++c)
+        out[c] = s[c] * inverse;
+    compressHighlights(out);
+    out[3] = A;
+    return true;
+}
+
+template <bool Half>
+void blendLayerRowsAs(int32_t from, int32_t to, std::vector<FmbHDRParams>& records, int32_t level, float common,
+                      const vdr::InternalCMS* cms)
 {
     LaplaceLevelData& B = records.back().levels[size_t(level)];
     const size_t n = records.size() - 1;
@@ -208,6 +371,15 @@ void blendLayerRowsAs(int32_t from, int32_t to, std::vector<FmbHDRParams>& recor
         return;
     const vdr::trect whole{rows.left, INT32_MIN, rows.right, INT32_MAX};
     constexpr int bytes = Half ? 8 : 16;
+    std::vector<std::vector<ExposureSpan>> spans(n);
+    std::vector<ExposureSpan> fallbacks(n);
+    const bool scene = common > 0.0f;
+    if (scene)
+        for (size_t k = 0; k < n; ++k) {
+            spans[k] = exposureSpansOf(records[k], common);
+            if (!spans[k].empty())
+                fallbacks[k] = spans[k].front();
+        }
     FusionScratch scratch(n);
     vdr::mainPool.loop(
         rows.top, rows.bottom,
@@ -226,9 +398,17 @@ void blendLayerRowsAs(int32_t from, int32_t to, std::vector<FmbHDRParams>& recor
                 P[k] = FmbBlendHDR::fetchLevelRow(layer, r, whole, true);
                 Q[k] = fetchWeightRow(layer, r, INT32_MIN, INT32_MAX);
             }
+            std::vector<std::vector<const ExposureSpan*>> rowSpans(n);
+            for (size_t k = 0; k < n && scene; ++k)
+                for (const ExposureSpan& span : spans[k])
+                    if (r >= span.rect.top && r < span.rect.bottom)
+                        rowSpans[k].push_back(&span);
             for (int32_t x = rows.left; x < rows.right; ++x) {
                 float blended[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-                weightedMeanAt<Half>(records, level, n, P, Q, x, blended);
+                if (scene)
+                    sceneMeanAt<Half>(records, level, n, P, Q, rowSpans, fallbacks, cms, x, blended);
+                else
+                    weightedMeanAt<Half>(records, level, n, P, Q, x, blended);
                 uint8_t* d = out + size_t(x) * bytes;
                 if constexpr (Half) {
                     vdr::half h[4];
@@ -287,7 +467,8 @@ void FmbBlendHDR::expandSubtractChunk(ExpandSubtractKernel kernel, int32_t i, in
     forEachCoarseRow(from, to, rect, [&](int32_t r) { kernel(r, record, chunk, i, level); });
 }
 
-void FmbBlendHDR::blendLayerRows(int32_t from, int32_t to, std::vector<FmbHDRParams>& records, int32_t level)
+void FmbBlendHDR::blendLayerRows(int32_t from, int32_t to, std::vector<FmbHDRParams>& records, int32_t level,
+                                 float common, const vdr::InternalCMS* cms)
 {
     if (records.size() < 2 || !hasPixelBlend(records) || size_t(level) >= records.back().levels.size())
         return;
@@ -295,9 +476,9 @@ void FmbBlendHDR::blendLayerRows(int32_t from, int32_t to, std::vector<FmbHDRPar
     if (image == nullptr)
         return;
     if (image->getPixelType() == vdr::kPixelRgbaHalf)
-        blendLayerRowsAs<true>(from, to, records, level);
+        blendLayerRowsAs<true>(from, to, records, level, common, cms);
     else if (image->getPixelType() == vdr::kPixelRgbaFloat)
-        blendLayerRowsAs<false>(from, to, records, level);
+        blendLayerRowsAs<false>(from, to, records, level, common, cms);
 }
 
 void FmbBlendHDR::fuseLevelRowHalf(int32_t r, std::vector<FmbHDRParams>& records, int32_t level,

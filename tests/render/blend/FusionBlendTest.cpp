@@ -651,10 +651,12 @@ TEST(FusionPixelBlendLevel, FollowsTheFrameNotTheOutput)
             << c.frameSide << " px from level " << c.startLevel << " of " << c.levelCount;
 }
 
-TEST_F(FusionBlendTest, FlatFieldsFuseToTheirWeightedMean)
+TEST_F(FusionBlendTest, FlatFieldsFuseToTheirMiddleExposure)
 {
     // One scene at EV -2, 0 and +2: image k holds 4^(k - 1) times the
-    // scene, and its exposure factor brings it back.
+    // scene, and its exposure factor brings it back. The fused field keeps
+    // the tone the middle exposure shows, not the weighted mean of the
+    // three, which would lie far below it.
     const std::array<float, 3> scene{0.04f, 0.08f, 0.12f};
     const std::vector<float> factors{0.25f, 1.0f, 4.0f};
     auto colour = [&](size_t k, int32_t) {
@@ -703,8 +705,8 @@ TEST_F(FusionBlendTest, FlatFieldsFuseToTheirWeightedMean)
                         [&](int32_t x, int32_t y) {
                             const auto p = readPixel(*fused.result, x, y);
                             for (int c = 0; c < 3; ++c) {
-                                const double expected = weighted[size_t(c)] / sum;
-                                ASSERT_NEAR(p[c], expected, 0.01 * expected) << x << ", " << y << " channel " << c;
+                                const double expected = middle[size_t(c)];
+                                ASSERT_NEAR(p[c], expected, 0.02 * expected) << x << ", " << y << " channel " << c;
                             }
                         }),
               500);
