@@ -203,6 +203,36 @@ constexpr double kSamePictureCorrelation = 0.3;
 constexpr int32_t kDetailSamples = 40;
 constexpr float kDetailLevel = 1.5f;
 
+// The correlation of two thumbnails' detail over the pixel pairs added
+// where at least one of them shows some.
+struct DetailCorrelation {
+    double sa = 0.0, sb = 0.0, saa = 0.0, sbb = 0.0, sab = 0.0;
+    int32_t count = 0;
+
+    void add(double ea, double eb)
+    {
+        if (std::fabs(ea) < kDetailLevel && std::fabs(eb) < kDetailLevel)
+            return;
+        sa += ea;
+        sb += eb;
+        saa += ea * ea;
+        sbb += eb * eb;
+        sab += ea * eb;
+        ++count;
+    }
+
+    // `none` without enough pairs or detail to tell.
+    double value(double none) const
+    {
+        if (count < kDetailSamples)
+            return none;
+        const double va = saa - sa * sa / count, vb = sbb - sb * sb / count;
+        if (!(va > 0.0) || !(vb > 0.0))
+            return none;
+        return (sab - sa * sb / count) / std::sqrt(va * vb);
+    }
+};
+
 double pictureAgreement(const InputImage& a, const InputImage& b)
 {
     if (!a.image || !b.image || !a.thumbnail || !b.thumbnail)
@@ -213,8 +243,7 @@ double pictureAgreement(const InputImage& a, const InputImage& b)
     const ViewFootprint intoB(b, *b.image);
     const double toFullA = double(a.image->width) / da.width;
     const double toThumbB = double(db.width) / b.image->width;
-    double sa = 0.0, sb = 0.0, saa = 0.0, sbb = 0.0, sab = 0.0;
-    int32_t count = 0;
+    DetailCorrelation correlation;
     for (int32_t y = 1; y + 1 < da.height; ++y)
         for (int32_t x = 1; x + 1 < da.width; ++x) {
             const size_t i = size_t(y) * size_t(da.width) + size_t(x);
@@ -231,22 +260,9 @@ double pictureAgreement(const InputImage& a, const InputImage& b)
             const size_t j = size_t(v) * size_t(db.width) + size_t(u);
             if (!db.usable[j])
                 continue;
-            const double ea = da.detail[i], eb = db.detail[j];
-            if (std::fabs(ea) < kDetailLevel && std::fabs(eb) < kDetailLevel)
-                continue;
-            sa += ea;
-            sb += eb;
-            saa += ea * ea;
-            sbb += eb * eb;
-            sab += ea * eb;
-            ++count;
+            correlation.add(da.detail[i], db.detail[j]);
         }
-    if (count < kDetailSamples)
-        return 1.0;
-    const double va = saa - sa * sa / count, vb = sbb - sb * sb / count;
-    if (!(va > 0.0) || !(vb > 0.0))
-        return 1.0;
-    return (sab - sa * sb / count) / std::sqrt(va * vb);
+    return correlation.value(1.0);
 }
 
 // Frames of one view shot twice agree pixel for pixel on their own grid,
@@ -263,29 +279,14 @@ double sameGridAgreement(const ThumbnailDetail& a, const ThumbnailDetail& b)
 {
     if (a.detail.empty() || a.width != b.width || a.height != b.height)
         return 0.0;
-    double sa = 0.0, sb = 0.0, saa = 0.0, sbb = 0.0, sab = 0.0;
-    int32_t count = 0;
+    DetailCorrelation correlation;
     for (int32_t y = 1; y + 1 < a.height; y += 2)
         for (int32_t x = 1; x + 1 < a.width; x += 2) {
             const size_t i = size_t(y) * size_t(a.width) + size_t(x);
-            if (!a.usable[i] || !b.usable[i])
-                continue;
-            const double ea = a.detail[i], eb = b.detail[i];
-            if (std::fabs(ea) < kDetailLevel && std::fabs(eb) < kDetailLevel)
-                continue;
-            sa += ea;
-            sb += eb;
-            saa += ea * ea;
-            sbb += eb * eb;
-            sab += ea * eb;
-            ++count;
+            if (a.usable[i] && b.usable[i])
+                correlation.add(a.detail[i], b.detail[i]);
         }
-    if (count < kDetailSamples)
-        return 0.0;
-    const double va = saa - sa * sa / count, vb = sbb - sb * sb / count;
-    if (!(va > 0.0) || !(vb > 0.0))
-        return 0.0;
-    return (sab - sa * sb / count) / std::sqrt(va * vb);
+    return correlation.value(0.0);
 }
 
 } // namespace
