@@ -300,8 +300,38 @@ int32_t PanoramaMultiRow::matchFeatures()
     KvMatching::markSkyKeypoints(featureMatch, images);
     featureMatch.findNeighbours(images, nullptr, 0, &first, &detectorProgress);
     const int32_t lensKind = options->mrBarrelMode;
-    imageMatch.matchImages(&gridAlign, &hdrProperties, config.maxPairControlPoints, lensKind == 3 || lensKind == 4,
-                           config, &second, &detectorProgress);
+    const bool wide = lensKind == 3 || lensKind == 4;
+    imageMatch.matchImages(&gridAlign, &hdrProperties, config.maxPairControlPoints, wide, config, &second,
+                           &detectorProgress);
+    // The neighbour search is shared by all images: a view that matches none
+    // still builds the search tree and fills candidate slots of the others'
+    // keypoints, and so moves their control points. The search and the pairs
+    // are made again without its keypoints, so that the others come out as
+    // they would alone; a set whose views all match is searched once.
+    std::vector<bool> paired(images.size(), false);
+    for (const auto& pair : imageMatch.pairs.pairs)
+        for (const int32_t index : {pair->index1, pair->index2})
+            if (index >= 0 && size_t(index) < paired.size())
+                paired[size_t(index)] = true;
+    std::vector<size_t> unpaired;
+    for (size_t i = 0; i < images.size(); ++i)
+        if (!paired[i] && !images[i]->keypoints.keypoints.empty())
+            unpaired.push_back(i);
+    if (!unpaired.empty() && !imageMatch.pairs.empty()) {
+        std::vector<std::vector<Keypoint*>> aside(unpaired.size());
+        for (size_t u = 0; u < unpaired.size(); ++u)
+            aside[u].swap(images[unpaired[u]]->keypoints.keypoints);
+        featureMatch.findNeighbours(images, nullptr, 0, nullptr, nullptr);
+        imageMatch.matchImages(&gridAlign, &hdrProperties, config.maxPairControlPoints, wide, config, nullptr,
+                               nullptr);
+        for (size_t u = 0; u < unpaired.size(); ++u) {
+            aside[u].swap(images[unpaired[u]]->keypoints.keypoints);
+            // Their candidates point at the first search's partners.
+            for (Keypoint* k : images[unpaired[u]]->keypoints.keypoints)
+                for (KeypointCandidate& slot : k->candidates)
+                    slot = KeypointCandidate{};
+        }
+    }
     state->stage = 3;
     return 1;
 }

@@ -999,6 +999,98 @@ TEST_F(MultiRowHardSets, ALargeUnrelatedImageIsLeftOutAndTheRingStitches)
     EXPECT_LE(orientationRms(fitted, truthOf(shots)), korvane::test::kSanitized ? 0.07 : 0.05);
 }
 
+// What an alignment leaves of the views it connected.
+struct AlignedViews {
+    std::vector<std::array<double, 4>> orientations; // yaw, pitch, roll, field of view
+    int width = 0, height = 0;
+};
+
+AlignedViews alignedViews(vdr::PanoramaMultiRow& panorama, const std::vector<size_t>& indices)
+{
+    AlignedViews out;
+    for (size_t i : indices) {
+        const vdr::CameraGeometry& g = panorama.images[i]->geometry;
+        out.orientations.push_back({g.yaw, g.pitch, g.roll, g.fieldOfView});
+    }
+    panorama.outputSize(out.width, out.height);
+    return out;
+}
+
+// A detailed picture of nothing the ring shows: blocks of three sizes with
+// levels from a fixed hash, so that it holds as many features as a view.
+void saveUnrelatedPicture(const std::wstring& path)
+{
+    auto hash = [](uint32_t x, uint32_t y, uint32_t salt) {
+        uint32_t h = x * 0x9E3779B1u ^ (y + salt) * 0x85EBCA77u;
+        h ^= h >> 15;
+        h *= 0x2C1B3C6Du;
+        h ^= h >> 12;
+        return h & 0xFFu;
+    };
+    korvane::test::saveJpegView(
+        viewW, viewH,
+        [&](int32_t x, int32_t y, uint8_t* bgr) {
+            const uint32_t v = (hash(uint32_t(x) / 24, uint32_t(y) / 24, 1) + hash(uint32_t(x) / 9, uint32_t(y) / 9, 2) +
+                                hash(uint32_t(x) / 4, uint32_t(y) / 4, 3)) / 3;
+            bgr[0] = uint8_t(v);
+            bgr[1] = uint8_t((v * 3 + hash(uint32_t(x) / 24, uint32_t(y) / 24, 4)) / 4);
+            bgr[2] = uint8_t((v + hash(uint32_t(x) / 9, uint32_t(y) / 9, 5)) / 2);
+        },
+        path);
+}
+
+struct UnrelatedCase {
+    const char* name;
+    size_t position; // where the picture stands in the list of nine
+};
+
+class MultiRowUnrelated : public MultiRowHardSets, public ::testing::WithParamInterface<UnrelatedCase> {};
+
+// A detailed picture that matches none of the ring's views, wherever it
+// stands in the list, leaves their orientations, their field of view and
+// the output size exactly as the ring alone gives them, and is left out.
+TEST_P(MultiRowUnrelated, LeavesTheRingAsItIsAlone)
+{
+    const UnrelatedCase& c = GetParam();
+    const std::vector<Shot> shots = row(8, 45.0, fovOf35mm(28.0), {0.0});
+    align(shots, 28, L"unrelated-" + std::wstring(c.name, c.name + std::strlen(c.name)));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(failure.reason, vdr::AlignmentFailure::kNone) << narrow(failure.detail);
+    std::vector<size_t> alone(shots.size());
+    for (size_t i = 0; i < alone.size(); ++i)
+        alone[i] = i;
+    const AlignedViews expected = alignedViews(*panorama, alone);
+
+    const std::wstring picture = sub + L"unrelated.jpg";
+    saveUnrelatedPicture(picture);
+    files.insert(files.begin() + std::ptrdiff_t(c.position), picture);
+    panorama.reset();
+    state = vdr::PanoramaState{};
+    options = vdr::PanoramaOptions{};
+    metadata = vdr::PanoramaMetadata{};
+    alignFiles(files.size());
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(failure.reason, vdr::AlignmentFailure::kNone) << narrow(failure.detail);
+    const std::vector<const vdr::InputImage*> left = vdr::unconnectedImages(*panorama);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0], panorama->images[c.position]);
+    std::vector<size_t> ring;
+    for (size_t i = 0; i < files.size(); ++i)
+        if (i != c.position)
+            ring.push_back(i);
+    const AlignedViews got = alignedViews(*panorama, ring);
+    EXPECT_EQ(got.width, expected.width);
+    EXPECT_EQ(got.height, expected.height);
+    for (size_t i = 0; i < shots.size(); ++i)
+        for (size_t a = 0; a < 4; ++a)
+            EXPECT_EQ(got.orientations[i][a], expected.orientations[i][a]) << "view " << i << ", value " << a;
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, MultiRowUnrelated,
+                         ::testing::Values(UnrelatedCase{"first", 0}, UnrelatedCase{"middle", 4},
+                                           UnrelatedCase{"last", 8}),
+                         [](const ::testing::TestParamInfo<UnrelatedCase>& info) { return info.param.name; });
+
 // Sets whose alignment fails: the check reports them with the program's
 // message instead of letting them render as a panorama.
 struct CollapseCase {
