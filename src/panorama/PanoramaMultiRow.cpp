@@ -331,9 +331,35 @@ int32_t PanoramaMultiRow::matchFeatures()
                 for (KeypointCandidate& slot : k->candidates)
                     slot = KeypointCandidate{};
         }
+        takeCameraFromMatchedImages(unpaired);
     }
     state->stage = 3;
     return 1;
+}
+
+void PanoramaMultiRow::takeCameraFromMatchedImages(const std::vector<size_t>& unpaired)
+{
+    if (!metadata)
+        return;
+    const ExifData* camera = images.cameraExif();
+    bool fromUnpaired = false;
+    for (size_t index : unpaired)
+        fromUnpaired = fromUnpaired || (camera && images[index]->metadata.exif.get() == camera);
+    if (!fromUnpaired)
+        return;
+    InputImages matched;
+    for (size_t i = 0; i < images.size(); ++i)
+        if (std::find(unpaired.begin(), unpaired.end(), i) == unpaired.end())
+            matched.append(images[i]);
+    metadata->readCamera(matched.cameraExif());
+    // A focal length the Exif gave is the matched views' camera's; without
+    // one there the search starts as for views that carry none.
+    if (options->layout.useExif == 0)
+        return;
+    if (!applyExifFocalLength(*options, *metadata, true)) {
+        options->layout.useExif = 1;
+        options->focalMode = options->layout.focalSearch = 0;
+    }
 }
 
 void PanoramaMultiRow::GeometricRearrangeControlPoints(bool withProgress, ImagePairsList& pairs, uint8_t* results)

@@ -1041,14 +1041,16 @@ void saveUnrelatedPicture(const std::wstring& path)
 
 struct UnrelatedCase {
     const char* name;
-    size_t position; // where the picture stands in the list of nine
+    size_t position;      // where the picture stands in the list of nine
+    uint32_t exifFocal35; // the picture's Exif focal length, 0 for none
 };
 
 class MultiRowUnrelated : public MultiRowHardSets, public ::testing::WithParamInterface<UnrelatedCase> {};
 
 // A detailed picture that matches none of the ring's views, wherever it
-// stands in the list, leaves their orientations, their field of view and
-// the output size exactly as the ring alone gives them, and is left out.
+// stands in the list and whatever focal length its Exif names, leaves
+// their orientations, their field of view, the output size and the focal
+// length exactly as the ring alone gives them, and is left out.
 TEST_P(MultiRowUnrelated, LeavesTheRingAsItIsAlone)
 {
     const UnrelatedCase& c = GetParam();
@@ -1060,9 +1062,16 @@ TEST_P(MultiRowUnrelated, LeavesTheRingAsItIsAlone)
     for (size_t i = 0; i < alone.size(); ++i)
         alone[i] = i;
     const AlignedViews expected = alignedViews(*panorama, alone);
+    const double expectedFocal = options.focalLength;
 
     const std::wstring picture = sub + L"unrelated.jpg";
     saveUnrelatedPicture(picture);
+    if (c.exifFocal35 != 0) {
+        ExifFields exif;
+        exif.focal35 = c.exifFocal35;
+        addExif(picture, exif);
+        ASSERT_FALSE(HasFatalFailure());
+    }
     files.insert(files.begin() + std::ptrdiff_t(c.position), picture);
     panorama.reset();
     state = vdr::PanoramaState{};
@@ -1081,14 +1090,19 @@ TEST_P(MultiRowUnrelated, LeavesTheRingAsItIsAlone)
     const AlignedViews got = alignedViews(*panorama, ring);
     EXPECT_EQ(got.width, expected.width);
     EXPECT_EQ(got.height, expected.height);
+    EXPECT_EQ(options.focalLength, expectedFocal);
     for (size_t i = 0; i < shots.size(); ++i)
         for (size_t a = 0; a < 4; ++a)
             EXPECT_EQ(got.orientations[i][a], expected.orientations[i][a]) << "view " << i << ", value " << a;
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, MultiRowUnrelated,
-                         ::testing::Values(UnrelatedCase{"first", 0}, UnrelatedCase{"middle", 4},
-                                           UnrelatedCase{"last", 8}),
+                         ::testing::Values(UnrelatedCase{"first", 0, 0}, UnrelatedCase{"middle", 4, 0},
+                                           UnrelatedCase{"last", 8, 0},
+                                           // A camera of three times the focal length.
+                                           UnrelatedCase{"firstWithExif", 0, 85},
+                                           UnrelatedCase{"middleWithExif", 4, 85},
+                                           UnrelatedCase{"lastWithExif", 8, 85}),
                          [](const ::testing::TestParamInfo<UnrelatedCase>& info) { return info.param.name; });
 
 // Sets whose alignment fails: the check reports them with the program's
