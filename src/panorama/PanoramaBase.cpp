@@ -441,7 +441,7 @@ bool PanoramaBase::loadImages(std::vector<std::wstring>& files, bool applyExifOr
         isFloatPixelType(int32_t(images[0]->workImage->pixelType)))
         updateHdrHistogram(images[0]->workImage.get());
     if (!images.empty())
-        metadata->readCamera(images.cameraExif());
+        metadata->readCamera(cameraExif());
     assignCaptureOrder();
     endLoadingRun();
     return allAdded;

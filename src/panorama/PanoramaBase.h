@@ -108,6 +108,8 @@ public:
     // The image whose metadata (Exif record, resolution, file format) the
     // panorama's outputs carry: the first image (null without images).
     virtual InputImage* metadataImage() const { return images.empty() ? nullptr : images.front(); }
+    // The Exif record the camera (make, model, focal length) is read from.
+    virtual ExifData* cameraExif() const { return images.cameraExif(); }
     // The canvas in work pixels: the sum of the work images' widths by the
     // tallest work image (0 x 0 without images); kept as lastCanvasSize.
     virtual void canvasSize(int32_t& width, int32_t& height);

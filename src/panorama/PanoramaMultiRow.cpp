@@ -331,27 +331,36 @@ int32_t PanoramaMultiRow::matchFeatures()
                 for (KeypointCandidate& slot : k->candidates)
                     slot = KeypointCandidate{};
         }
-        takeCameraFromMatchedImages(unpaired);
     }
     state->stage = 3;
+    if (!unpaired.empty())
+        takeCameraFromMatchedImages();
     return 1;
 }
 
-void PanoramaMultiRow::takeCameraFromMatchedImages(const std::vector<size_t>& unpaired)
+ExifData* PanoramaMultiRow::cameraExif() const
 {
-    if (!metadata)
-        return;
-    const ExifData* camera = images.cameraExif();
-    bool fromUnpaired = false;
-    for (size_t index : unpaired)
-        fromUnpaired = fromUnpaired || (camera && images[index]->metadata.exif.get() == camera);
-    if (!fromUnpaired)
-        return;
+    if (state->stage < 3 || imageMatch.pairs.empty())
+        return images.cameraExif();
+    std::vector<bool> paired(images.size(), false);
+    for (const auto& pair : imageMatch.pairs.pairs)
+        for (const int32_t index : {pair->index1, pair->index2})
+            if (index >= 0 && size_t(index) < paired.size())
+                paired[size_t(index)] = true;
     InputImages matched;
     for (size_t i = 0; i < images.size(); ++i)
-        if (std::find(unpaired.begin(), unpaired.end(), i) == unpaired.end())
+        if (paired[i])
             matched.append(images[i]);
-    metadata->readCamera(matched.cameraExif());
+    // The record belongs to the image, which the panorama's list still holds.
+    return matched.cameraExif();
+}
+
+void PanoramaMultiRow::takeCameraFromMatchedImages()
+{
+    ExifData* camera = cameraExif();
+    if (!metadata || camera == images.cameraExif())
+        return;
+    metadata->readCamera(camera);
     // A focal length the Exif gave is the matched views' camera's; without
     // one there the search starts as for views that carry none.
     if (options->layout.useExif == 0)

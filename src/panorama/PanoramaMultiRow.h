@@ -92,10 +92,13 @@ public:
                              int32_t& meanGrey);
     void detectImageFeaturesPyramid(KeypointList& keypoints, PanoImage& detectionImage, double scaleX, double scaleY);
     int32_t matchFeatures();
+    // Once matched, the camera's Exif record is the matched images': an
+    // image that matches none lends the panorama no camera.
+    ExifData* cameraExif() const override;
     // When the camera record (Exif make, model, focal length) came from one
     // of the images that matched none, it is read from the matched images
     // instead, and a focal length taken from the Exif follows it.
-    void takeCameraFromMatchedImages(const std::vector<size_t>& unpaired);
+    void takeCameraFromMatchedImages();
     int32_t addImageLinks(ImagePairsList& pairs, const std::function<void(double)>& progress, bool lensFlagsOnly);
     void GeometricRearrangeControlPoints(bool reportProgress, ImagePairsList& pairs, uint8_t* results);
     bool reestimatePair(MatchingImgPair& pair, const trect* rectA, const trect* rectB,

@@ -330,7 +330,7 @@ void KorvaneQT::showPreferences(int page)
         }
         w->invalidateView(6);
         if (pano && pano->metadata)
-            pano->metadata->readCamera(pano->images.cameraExif());
+            pano->metadata->readCamera(pano->cameraExif());
     }
     if (thumbnailWidget)
         thumbnailWidget->renderThumbnail();

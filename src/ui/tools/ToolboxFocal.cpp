@@ -817,7 +817,7 @@ void ToolboxFocal::defineButtonClicked()
         if (!database->userPath.empty())
             database->save(database->userPath);
         PanoramaBase& panorama = *c.panorama;
-        m.readCamera(panorama.images.cameraExif());
+        m.readCamera(panorama.cameraExif());
         focalInfoText();
         updateHostNavigation();
     }
