@@ -70,6 +70,17 @@ double fullFocalPixels(const InputImage& image)
     return focalLengthPixels(*image.image, image.geometry.fieldOfView, lensKind);
 }
 
+// Which of `count` images stand in at least one of the pairs.
+std::vector<bool> pairedImages(const ImagePairsList& pairs, size_t count)
+{
+    std::vector<bool> paired(count, false);
+    for (const auto& pair : pairs.pairs)
+        for (const int32_t index : {pair->index1, pair->index2})
+            if (index >= 0 && size_t(index) < count)
+                paired[size_t(index)] = true;
+    return paired;
+}
+
 } // namespace
 
 void* PanoramaMultiRow::operator new(size_t size)
@@ -308,11 +319,7 @@ int32_t PanoramaMultiRow::matchFeatures()
     // keypoints, and so moves their control points. The search and the pairs
     // are made again without its keypoints, so that the others come out as
     // they would alone; a set whose views all match is searched once.
-    std::vector<bool> paired(images.size(), false);
-    for (const auto& pair : imageMatch.pairs.pairs)
-        for (const int32_t index : {pair->index1, pair->index2})
-            if (index >= 0 && size_t(index) < paired.size())
-                paired[size_t(index)] = true;
+    const std::vector<bool> paired = pairedImages(imageMatch.pairs, images.size());
     std::vector<size_t> unpaired;
     for (size_t i = 0; i < images.size(); ++i)
         if (!paired[i] && !images[i]->keypoints.keypoints.empty())
@@ -342,11 +349,7 @@ ExifData* PanoramaMultiRow::cameraExif() const
 {
     if (state->stage < 3 || imageMatch.pairs.empty())
         return images.cameraExif();
-    std::vector<bool> paired(images.size(), false);
-    for (const auto& pair : imageMatch.pairs.pairs)
-        for (const int32_t index : {pair->index1, pair->index2})
-            if (index >= 0 && size_t(index) < paired.size())
-                paired[size_t(index)] = true;
+    const std::vector<bool> paired = pairedImages(imageMatch.pairs, images.size());
     InputImages matched;
     for (size_t i = 0; i < images.size(); ++i)
         if (paired[i])
