@@ -66,12 +66,12 @@ bool hasPixelBlend(const std::vector<FmbHDRParams>& records)
     return !records.empty() && records.back().pixelBlendFrom >= 0;
 }
 
-// The mean colour at column x of the layer rows P[k] (k < n) whose pixel
-// has opacity, weighted by their weight rows Q[k], with their largest
-// opacity; false when no layer has opacity there.
-template <bool Half>
-bool weightedMeanAt(const std::vector<FmbHDRParams>& records, int32_t levelIndex, size_t n, uint8_t* const* P,
-                    uint8_t* const* Q, int32_t x, float* out)
+// The mean at column x of the layer rows P[k] (k < n) whose pixel has
+// opacity, with their largest opacity; false when no layer has opacity
+// there. `contribution(k, v, bgr)` gives the layer's colour bgr for its
+// pixel v and returns its weight.
+template <bool Half, class Contribution>
+bool layerMeanAt(size_t n, uint8_t* const* P, int32_t x, float* out, Contribution&& contribution)
 {
     constexpr int bytes = Half ? 8 : 16;
     float s[3] = {0.0f, 0.0f, 0.0f};
@@ -87,12 +87,10 @@ bool weightedMeanAt(const std::vector<FmbHDRParams>& records, int32_t levelIndex
             std::memcpy(v, p, 16);
         if (!(v[3] > 0.0f))
             continue;
-        const StreamImage* weights = records[k].levels[size_t(levelIndex)].weightImage;
-        // A layer without weight still counts, so that a pixel whose layers
-        // all weigh 0 gets their plain mean.
-        const float w = (Q[k] != nullptr ? weightAt(weights, Q[k], x) : 0.0f) + 1e-12f;
+        float bgr[3];
+        const float w = contribution(k, v, bgr);
         for (int c = 0; c < 3; ++c)
-            s[c] += v[c] * w;
+            s[c] += bgr[c] * w;
         A = std::max(A, v[3]);
         S += w;
     }
@@ -103,6 +101,22 @@ bool weightedMeanAt(const std::vector<FmbHDRParams>& records, int32_t levelIndex
         out[c] = s[c] * inverse;
     out[3] = A;
     return true;
+}
+
+// The mean colour at column x of the layer rows P[k] (k < n) whose pixel
+// has opacity, weighted by their weight rows Q[k], with their largest
+// opacity; false when no layer has opacity there.
+template <bool Half>
+bool weightedMeanAt(const std::vector<FmbHDRParams>& records, int32_t levelIndex, size_t n, uint8_t* const* P,
+                    uint8_t* const* Q, int32_t x, float* out)
+{
+    return layerMeanAt<Half>(n, P, x, out, [&](size_t k, const float* v, float* bgr) {
+        const StreamImage* weights = records[k].levels[size_t(levelIndex)].weightImage;
+        std::memcpy(bgr, v, 3 * sizeof(float));
+        // A layer without weight still counts, so that a pixel whose layers
+        // all weigh 0 gets their plain mean.
+        return (Q[k] != nullptr ? weightAt(weights, Q[k], x) : 0.0f) + 1e-12f;
+    });
 }
 
 template <bool Half>
@@ -313,47 +327,23 @@ bool sceneMeanAt(const std::vector<FmbHDRParams>& records, int32_t levelIndex, s
                  uint8_t* const* Q, const std::vector<std::vector<const ExposureSpan*>>& rows,
                  const std::vector<ExposureSpan>& fallbacks, const vdr::InternalCMS* cms, int32_t x, float* out)
 {
-    constexpr int bytes = Half ? 8 : 16;
-    float s[3] = {0.0f, 0.0f, 0.0f};
-    float S = 0.0f, A = 0.0f;
-    for (size_t k = 0; k < n; ++k) {
-        if (P[k] == nullptr)
-            continue;
-        float v[4];
-        const uint8_t* p = P[k] + size_t(x) * bytes;
-        if constexpr (Half)
-            vdr::LevelHalf::load(p, v);
-        else
-            std::memcpy(v, p, 16);
-        if (!(v[3] > 0.0f))
-            continue;
+    const bool any = layerMeanAt<Half>(n, P, x, out, [&](size_t k, const float* v, float* bgr) {
         const ExposureSpan& span = spanAt(rows[k], fallbacks[k], x);
         const StreamImage* weights = records[k].levels[size_t(levelIndex)].weightImage;
         const float recorded = std::max({v[0], v[1], v[2]}) * span.toShot;
+        toCommonExposure(span, cms, v, bgr);
         // A layer clipped everywhere still counts a little, so that a pixel
         // every exposure clips keeps their mean. Each stop between a layer's
         // exposure and the common one divides its weight by 8: the gains
         // that bring it there are the photometric fit's, exact only as far
         // as its response curve is, so where the exposure nearest the common
         // one holds the tone, its tone is kept.
-        const float w = ((Q[k] != nullptr ? weightAt(weights, Q[k], x) : 0.0f) + 1e-12f) *
-                        std::max(unclippedShare(recorded), 1e-4f) *
-                        std::exp2(-3.0f * std::abs(std::log2(span.toScene)));
-        float common[3];
-        toCommonExposure(span, cms, v, common);
-        for (int c = 0; c < 3; ++c)
-            s[c] += common[c] * w;
-        A = std::max(A, v[3]);
-        S += w;
-    }
-    if (!(A > 0.0f))
-        return false;
-    const float inverse = 1.0f / S;
-    for (int c = 0; c < 3; ++c)
-        out[c] = s[c] * inverse;
-    compressHighlights(out);
-    out[3] = A;
-    return true;
+        return ((Q[k] != nullptr ? weightAt(weights, Q[k], x) : 0.0f) + 1e-12f) *
+               std::max(unclippedShare(recorded), 1e-4f) * std::exp2(-3.0f * std::abs(std::log2(span.toScene)));
+    });
+    if (any)
+        compressHighlights(out);
+    return any;
 }
 
 template <bool Half>
