@@ -45,6 +45,29 @@ double pairRms(MatchingImgPair* pair)
     return pair->rmsError;
 }
 
+// The residuals of the pairs' points, in order, and their return: a trial
+// fit that is undone leaves the residuals of the geometry it restores, which
+// the removal of bad points reads.
+std::vector<double> pointErrors(const std::vector<MatchingImgPair*>& pairs)
+{
+    std::vector<double> errors;
+    for (const MatchingImgPair* p : pairs)
+        for (const ControlPoint& cp : p->controlPoints)
+            errors.push_back(cp.error);
+    return errors;
+}
+
+void restorePointErrors(const std::vector<MatchingImgPair*>& pairs, const std::vector<double>& errors)
+{
+    size_t k = 0;
+    for (MatchingImgPair* p : pairs) {
+        for (ControlPoint& cp : p->controlPoints)
+            if (k < errors.size())
+                cp.error = errors[k++];
+        pairRms(p);
+    }
+}
+
 double meanPairError(const std::vector<MatchingImgPair*>& pairs)
 {
     if (pairs.empty())
@@ -418,6 +441,7 @@ struct Incremental {
             bool kept = false;
             if (contains(set, pair->index1) && contains(set, pair->index2)) {
                 context.saveGeometry(set);
+                const std::vector<double> errors = pointErrors(inUse);
                 const BatchQuality before = quality;
                 quality.savedMeanResidual = quality.meanResidual;
                 quality.savedMeanPairError = quality.meanPairError;
@@ -433,6 +457,7 @@ struct Incremental {
                     inUse.pop_back();
                     quality = before;
                     context.restoreGeometry(set);
+                    restorePointErrors(inUse, errors);
                 }
             }
             // A pair with a hand-made point is left out of the fit but kept.

@@ -193,6 +193,12 @@ struct RigOptions {
     int32_t leafWrong = 3;
     // Exact points sought per pair; pairs that get fewer than 10 are left out.
     size_t pointsPerPair = 40;
+    // A false pair of falsePoints points between view 0 and this view (-1:
+    // none), all agreeing on one wrong place for it: view 0 turned by
+    // falseTurn degrees, as two look-alike stretches of a ring are matched.
+    int32_t falsePairTo = -1;
+    double falseTurn = 20.0;
+    size_t falsePoints = 12;
 };
 
 // Synthetic views with control points between every two that overlap, the
@@ -254,16 +260,43 @@ public:
                 }
                 match.pairs.append(std::move(pair));
             }
+        if (options.falsePairTo > 0)
+            addFalsePair(options);
         match.updateGroups();
     }
 
     PairGroup* group() const { return match.largestGroup(); }
+
+    void addFalsePair(const RigOptions& options)
+    {
+        const View from = truth[0];
+        const View seen{from.yaw + options.falseTurn, from.pitch, from.roll, from.fov};
+        std::mt19937 rng(29);
+        std::uniform_real_distribution<double> unit(-1.0, 1.0);
+        std::vector<ControlPoint> points;
+        for (int tries = 0; tries < 4000 && points.size() < options.falsePoints; ++tries) {
+            const double yaw = unit(rng) * pi, pitch = unit(rng) * 60 * deg;
+            const double d[3] = {std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
+            ControlPoint cp;
+            cp.weight = 1.0;
+            if (project(from, w, h, d, cp.x1, cp.y1) && project(seen, w, h, d, cp.x2, cp.y2))
+                points.push_back(cp);
+        }
+        auto pair = makePair(0, options.falsePairTo, static_cast<int>(points.size()));
+        pair->controlPoints = points;
+        pair->matches = points;
+        pair->size1 = {w, h};
+        pair->size2 = {w, h};
+        falsePair = pair.get();
+        match.pairs.append(std::move(pair));
+    }
 
     std::vector<View> truth;
     InputImages images;
     ImageMatch match;
     std::vector<ControlPoint> wrong;
     std::vector<MatchingImgPair*> manualPairs;
+    MatchingImgPair* falsePair = nullptr;
 };
 
 // How many of the wrong points the group's pairs still hold.
@@ -453,6 +486,33 @@ TEST(BundleAdjustment, ReoptimisingMovedGroupRecoversSolution)
             EXPECT_EQ(wrongPointsKept(*group, rig.wrong), 0u);
         }
     }
+}
+
+// A false pair set aside while the ring grew is tried once more in the final
+// fit and fails: the undone trial leaves the points' residuals of the
+// geometry it restores. The removal of bad points reads them, so residuals
+// left from the trial, where the false pair pulled its views away, would
+// take true points off the pairs around it and keep wrong ones.
+TEST(BundleAdjustment, AFailedTrialOfARejectedPairLeavesTheResidualsOfTheRestoredFit)
+{
+    RigOptions options;
+    options.pointsPerPair = 30;
+    options.falsePairTo = 5;
+    Rig rig(ringViews(10, 0, 50.0), options);
+    ASSERT_NE(rig.falsePair, nullptr);
+    PairGroup* group = rig.group();
+    ASSERT_NE(group, nullptr);
+    FocalPrior prior = wrongStartPrior(50.0);
+    // The lens stays as it is, so the residuals can be recomputed from the
+    // orientations and fields of view alone.
+    prior.fitLens = false;
+    RegistrationContext context(rig.images, {prior}, nullptr);
+    context.maxTasks = 1;
+    optimizeAlignment(context, group, {}, {}, &rig.match, true, false, false);
+    EXPECT_FALSE(owns(rig.match, rig.falsePair)) << "the false pair was kept";
+    EXPECT_LT(worstDeviation(orientationsOf(rig.images), rig.truth), 0.05);
+    const double recomputed = recomputedGroupError(rig.images, *group);
+    EXPECT_NEAR(group->rmsError, recomputed, 1e-6 + 1e-6 * recomputed);
 }
 
 // The growth of a bracketed ring over a hedge whose stretches look alike:
