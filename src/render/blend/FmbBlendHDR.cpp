@@ -99,11 +99,16 @@ int64_t clampBytes(uint64_t bytes) { return bytes > uint64_t(INT64_MAX) ? INT64_
 
 // The field of view the pyramid plan limits the depth by: the adaptive
 // multiband's shares follow the seam masks and need shallower pyramids than
-// shares by opacity (see vdr::maskedBlendFieldOfView).
+// shares by opacity (see vdr::maskedBlendFieldOfView). So do fused brackets:
+// each stack's coarse levels near its edge are mostly extrapolation of the
+// frames' own lowpass, sky and ground together, and shares by opacity carry
+// that into the neighbouring stack's sky, brighter over pale ground and
+// darker over dark trees, by as much as the seams happen to leave there.
 double planFieldOfView(const std::vector<vdr::RenderImage>& images, int32_t kind, const BlenderOptions& options)
 {
-    return options.adaptive && options.hdrMode == 0 ? vdr::maskedBlendFieldOfView(images, kind)
-                                                    : vdr::firstImageFieldOfView(images, kind);
+    return (options.adaptive && options.hdrMode == 0) || options.weighsLayers()
+               ? vdr::maskedBlendFieldOfView(images, kind)
+               : vdr::firstImageFieldOfView(images, kind);
 }
 
 } // namespace
