@@ -471,6 +471,13 @@ double PanoramaMultiRow::buildFocalPrior(std::vector<KvRegistration::FocalPrior>
     prior.upperFocal = upper > 0.0 ? upper * pixelsPerMm : -1.0;
     prior.pixelsPerMillimetre = pixelsPerMm;
     prior.fieldOfViewFree = options->fixedLensGeometry == 0;
+    // The distortion's centre keeps its value. With the coefficients and the
+    // field of view free, a centre shift and a common tilt of a row of views
+    // nearly undo each other: the fit slides along that valley with the
+    // noise in the points and tilts a whole ring by up to several degrees,
+    // while the shift it may take (a fiftieth of half the shorter side)
+    // hardly changes the points it fits.
+    prior.fitCentreShift = false;
     priors.push_back(prior);
     return pixelsPerMm;
 }

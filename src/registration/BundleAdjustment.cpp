@@ -118,6 +118,7 @@ void RegistrationContext::runOptimisation(const std::vector<int32_t>& set, const
         g.minFocal = p.lowerFocal;
         g.maxFocal = p.upperFocal;
         g.lensFit = p.fitLens;
+        g.shiftFit = p.fitCentreShift;
         groups.push_back(g);
     }
     MinimizePanoFeaturesTask task(images, pairs, set, fitLens, fitLens, groups, grid,

@@ -39,6 +39,8 @@ struct FocalPrior {
     // Lens coefficients may be fitted (the single-row pipeline fits only the
     // focal length).
     bool fitLens = true;
+    // With them, the distortion's centre; else it keeps its value.
+    bool fitCentreShift = true;
 };
 
 // Mean residual of the last fit, its saved value, mean pair error, its saved value.

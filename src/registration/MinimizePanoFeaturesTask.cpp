@@ -244,13 +244,15 @@ MinimizePanoFeaturesTask::MinimizePanoFeaturesTask(const InputImages& images,
                 parameters.push_back(v);
                 refs_.push_back({gi, -1, 1 + k});
             }
-            gp.shiftIndex = parameterCount();
-            for (int k = 0; k < 4; ++k) {
-                double v = gp.shifts[static_cast<size_t>(k)];
-                if (std::fabs(v) < 0.0008)
-                    v = 0.0008;
-                parameters.push_back(v);
-                refs_.push_back({gi, -1, 5 + k});
+            if (infos[static_cast<size_t>(gi)].shiftFit) {
+                gp.shiftIndex = parameterCount();
+                for (int k = 0; k < 4; ++k) {
+                    double v = gp.shifts[static_cast<size_t>(k)];
+                    if (std::fabs(v) < 0.0008)
+                        v = 0.0008;
+                    parameters.push_back(v);
+                    refs_.push_back({gi, -1, 5 + k});
+                }
             }
         }
         for (int32_t k = 0; k < slotCount; ++k) {
@@ -500,14 +502,16 @@ void MinimizePanoFeaturesTask::adjustParameters(const double* lower, const doubl
             }
         }
         if (gp.lensIndex >= 0) {
+            // The shifts, when fitted, follow the coefficients.
+            const int count = gp.shiftIndex >= 0 ? 8 : 4;
             bool outside = false;
-            for (int q = 0; q < 8; ++q) {
+            for (int q = 0; q < count; ++q) {
                 const int32_t p = gp.lensIndex + q;
                 if (x[p] <= lower[p] || x[p] >= upper[p])
                     outside = true;
             }
             if (outside)
-                for (int q = 0; q < 8; ++q)
+                for (int q = 0; q < count; ++q)
                     x[gp.lensIndex + q] *= 0.66;
         }
     }
@@ -543,7 +547,7 @@ void MinimizePanoFeaturesTask::writeBack(int32_t slot)
     if (gp.lensActive) {
         double shifts[4];
         for (int q = 0; q < 4; ++q)
-            shifts[q] = x[gp.shiftIndex + q] / 1000.0;
+            shifts[q] = (gp.shiftIndex >= 0 ? x[gp.shiftIndex + q] : gp.shifts[static_cast<size_t>(q)]) / 1000.0;
         ip.image->setDistortion(x[gp.lensIndex] / 1000.0, x[gp.lensIndex + 1] / 1000.0, x[gp.lensIndex + 2] / 1000.0,
                                 x[gp.lensIndex + 3] / 1000.0, shifts, gp.lensKind, false);
     } else if (gp.enabled && isFisheye(gp.lensKind)) {

@@ -31,6 +31,9 @@ struct LensGroupInfo {
     bool groupEnabled = false;
     // Its lens coefficients and shifts may be fitted (with the task's lens fit).
     bool lensFit = true;
+    // With the coefficients, the centre shift is fitted too; else it keeps
+    // its present value.
+    bool shiftFit = true;
 };
 
 struct GroupParams {

@@ -494,6 +494,10 @@ TEST_F(MultiRowHardSets, BarrelDistortionIsFittedByTheDefaultLensFit)
     const double fittedRatio = lens->radialFactor(cornerImage / halfShort);
     EXPECT_NEAR(fittedRatio - 1.0, truthRatio - 1.0, distortionTolerance * std::abs(truthRatio - 1.0));
     RecordProperty("distortion", std::to_string(fittedRatio - 1.0));
+    // The distortion is centred: the fit leaves its centre in the middle,
+    // where a free centre and a common tilt of the row would trade off.
+    EXPECT_EQ(lens->shiftXWide, 0.0);
+    EXPECT_EQ(lens->shiftYWide, 0.0);
 }
 
 TEST_F(MultiRowHardSets, TheCheckFailsFocalLengthsTheViewsCannotHave)
