@@ -222,16 +222,7 @@ public:
                 const bool leafPair = static_cast<int32_t>(i) == options.leaf || static_cast<int32_t>(j) == options.leaf;
                 if (leafPair && leafTied)
                     continue;
-                std::vector<ControlPoint> points;
-                for (int tries = 0; tries < 4000 && points.size() < options.pointsPerPair; ++tries) {
-                    const double yaw = unit(rng) * pi, pitch = unit(rng) * 60 * deg;
-                    const double d[3] = {std::sin(yaw) * std::cos(pitch), std::sin(pitch),
-                                         std::cos(yaw) * std::cos(pitch)};
-                    ControlPoint cp;
-                    cp.weight = 1.0;
-                    if (project(truth[i], w, h, d, cp.x1, cp.y1) && project(truth[j], w, h, d, cp.x2, cp.y2))
-                        points.push_back(cp);
-                }
+                std::vector<ControlPoint> points = sharedPoints(truth[i], truth[j], options.pointsPerPair, rng);
                 if (points.size() < 10)
                     continue;
                 const int32_t wrongCount = leafPair ? options.leafWrong : options.wrongPerPair;
@@ -267,21 +258,28 @@ public:
 
     PairGroup* group() const { return match.largestGroup(); }
 
+    // Up to `count` points of random directions both views see.
+    static std::vector<ControlPoint> sharedPoints(const View& a, const View& b, size_t count, std::mt19937& rng)
+    {
+        std::uniform_real_distribution<double> unit(-1.0, 1.0);
+        std::vector<ControlPoint> points;
+        for (int tries = 0; tries < 4000 && points.size() < count; ++tries) {
+            const double yaw = unit(rng) * pi, pitch = unit(rng) * 60 * deg;
+            const double d[3] = {std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
+            ControlPoint cp;
+            cp.weight = 1.0;
+            if (project(a, w, h, d, cp.x1, cp.y1) && project(b, w, h, d, cp.x2, cp.y2))
+                points.push_back(cp);
+        }
+        return points;
+    }
+
     void addFalsePair(const RigOptions& options)
     {
         const View from = truth[0];
         const View seen{from.yaw + options.falseTurn, from.pitch, from.roll, from.fov};
         std::mt19937 rng(29);
-        std::uniform_real_distribution<double> unit(-1.0, 1.0);
-        std::vector<ControlPoint> points;
-        for (int tries = 0; tries < 4000 && points.size() < options.falsePoints; ++tries) {
-            const double yaw = unit(rng) * pi, pitch = unit(rng) * 60 * deg;
-            const double d[3] = {std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
-            ControlPoint cp;
-            cp.weight = 1.0;
-            if (project(from, w, h, d, cp.x1, cp.y1) && project(seen, w, h, d, cp.x2, cp.y2))
-                points.push_back(cp);
-        }
+        const std::vector<ControlPoint> points = sharedPoints(from, seen, options.falsePoints, rng);
         auto pair = makePair(0, options.falsePairTo, static_cast<int>(points.size()));
         pair->controlPoints = points;
         pair->matches = points;
