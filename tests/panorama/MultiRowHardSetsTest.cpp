@@ -273,6 +273,16 @@ std::vector<Shot> row(int positions, double step, double fov, const std::vector<
     return shots;
 }
 
+// The bracketed ring a tripod shoots tilted a little down: eight places 45
+// degrees apart, each at -2, 0 and +2 EV, 5 degrees below the horizon.
+std::vector<Shot> tiltedBracketedRing(double fov)
+{
+    std::vector<Shot> shots = row(8, 45.0, fov, {-2.0, 0.0, 2.0});
+    for (Shot& s : shots)
+        s.view.pitch = -5.0;
+    return shots;
+}
+
 class MultiRowHardSets : public korvane::test::JpegPluginSuite {
 protected:
     static void SetUpTestSuite() { setUpHost(L"hard-sets/", folder); }
@@ -525,9 +535,7 @@ TEST_F(MultiRowHardSets, TheCheckFailsFocalLengthsTheViewsCannotHave)
 // rendered band without a stretch that no view covers.
 TEST_F(MultiRowHardSets, ATiltedBracketedRingLaysEveryStackInItsPlaceWithoutAGap)
 {
-    std::vector<Shot> shots = row(8, 45.0, fovOf35mm(24.0), {-2.0, 0.0, 2.0});
-    for (Shot& s : shots)
-        s.view.pitch = -5.0;
+    const std::vector<Shot> shots = tiltedBracketedRing(fovOf35mm(24.0));
     options.outputScale = 0.5;
     align(shots, 24, L"tilted-brackets");
     ASSERT_FALSE(HasFatalFailure());
@@ -565,9 +573,7 @@ TEST_F(MultiRowHardSets, ATiltedBracketedRingLaysEveryStackInItsPlaceWithoutAGap
 // of either; the check measures the orientations and names the views.
 TEST_F(MultiRowHardSets, TheConsistencyCheckFailsABrokenStackPlacementNamingTheViews)
 {
-    std::vector<Shot> shots = row(8, 45.0, fovOf35mm(20.0), {-2.0, 0.0, 2.0});
-    for (Shot& s : shots)
-        s.view.pitch = -5.0;
+    const std::vector<Shot> shots = tiltedBracketedRing(fovOf35mm(20.0));
     align(shots, 20, L"broken");
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(failure.reason, vdr::AlignmentFailure::kNone) << narrow(failure.detail);
@@ -635,9 +641,7 @@ TEST_F(MultiRowHardSets, TheConsistencyCheckFailsABrokenStackPlacementNamingTheV
 // laid on one place that no control points join, and names them.
 TEST_F(MultiRowHardSets, AStackLaidOnAnotherByAFalseLinkFailsTheCheckNamingTheViews)
 {
-    std::vector<Shot> shots = row(8, 45.0, fovOf35mm(20.0), {-2.0, 0.0, 2.0});
-    for (Shot& s : shots)
-        s.view.pitch = -5.0;
+    const std::vector<Shot> shots = tiltedBracketedRing(fovOf35mm(20.0));
     sub = folder + L"false-link/";
     vdr::platform::makePrivateFolder(sub);
     files = writeShots(shots, sub, 20);
@@ -681,9 +685,7 @@ TEST_F(MultiRowHardSets, AStackLaidOnAnotherByAFalseLinkFailsTheCheckNamingTheVi
 // the check compares their pictures and names two of them.
 TEST_F(MultiRowHardSets, AStackLaidOnAnotherWithAFalseChainFailsTheCheckByItsPicture)
 {
-    std::vector<Shot> shots = row(8, 45.0, fovOf35mm(20.0), {-2.0, 0.0, 2.0});
-    for (Shot& s : shots)
-        s.view.pitch = -5.0;
+    const std::vector<Shot> shots = tiltedBracketedRing(fovOf35mm(20.0));
     align(shots, 20, L"false-chain");
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(failure.reason, vdr::AlignmentFailure::kNone) << narrow(failure.detail);
@@ -739,9 +741,7 @@ TEST_F(MultiRowHardSets, AStackLaidOnAnotherWithAFalseChainFailsTheCheckByItsPic
 // one of them.
 TEST_F(MultiRowHardSets, AFrameLaidAwayFromItsStackMatesFailsTheCheck)
 {
-    std::vector<Shot> shots = row(8, 45.0, fovOf35mm(20.0), {-2.0, 0.0, 2.0});
-    for (Shot& s : shots)
-        s.view.pitch = -5.0;
+    const std::vector<Shot> shots = tiltedBracketedRing(fovOf35mm(20.0));
     align(shots, 20, L"split-view");
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(failure.reason, vdr::AlignmentFailure::kNone) << narrow(failure.detail);

@@ -501,6 +501,20 @@ protected:
     }
 
     // The unattended stitch, and how often it aligned the row.
+    // Loads and stitches the views unattended: a full circle of 360 degrees
+    // at `tilt`, what it gave printed under `what`.
+    void expectClosedRing(const std::vector<std::wstring>& files, const char* what, double tilt)
+    {
+        auto p = load(files);
+        const vdr::singlerow::UnattendedStitch r = vdr::singlerow::stitchUnattended(*p, metadata);
+        std::printf("%s: %s, %s of %.2f degrees, tilt %.2f: %ls\n", what, r.ok ? "stitched" : "failed",
+                    r.fullCircle ? "full circle" : "partial", r.angle, r.tilt, r.message.c_str());
+        ASSERT_TRUE(r.ok) << std::string(r.message.begin(), r.message.end());
+        EXPECT_TRUE(r.fullCircle);
+        EXPECT_NEAR(r.angle, 360.0, 0.5);
+        EXPECT_NEAR(r.tilt, tilt, 0.5);
+    }
+
     vdr::singlerow::UnattendedStitch stitchCounted(PanoramaSingleRow& p, int& alignments)
     {
         const AlignmentCount counted;
@@ -828,14 +842,7 @@ TEST_F(SingleRowScene, RingOverDarkFieldsClosesWhereItsFitPlacesTheViews)
     const std::vector<std::wstring> files = writeShots(shots, lens, folder + L"dark-fields-");
     softMirroredMeadow = false;
     hillBand = 0.0;
-    auto p = load(files);
-    const vdr::singlerow::UnattendedStitch r = vdr::singlerow::stitchUnattended(*p, metadata);
-    std::printf("ring over dark fields: %s, %s of %.2f degrees, tilt %.2f: %ls\n", r.ok ? "stitched" : "failed",
-                r.fullCircle ? "full circle" : "partial", r.angle, r.tilt, r.message.c_str());
-    ASSERT_TRUE(r.ok) << std::string(r.message.begin(), r.message.end());
-    EXPECT_TRUE(r.fullCircle);
-    EXPECT_NEAR(r.angle, 360.0, 0.5);
-    EXPECT_NEAR(r.tilt, 5.0, 0.5);
+    expectClosedRing(files, "ring over dark fields", 5.0);
 }
 
 // Ten views 36 degrees apart through a barrel lens, 5 degrees down, over a
@@ -862,14 +869,7 @@ TEST_F(SingleRowScene, RingWithLookAlikeStretchesTwoViewsApartCloses)
     const std::vector<std::wstring> files = writeShots(shots, lens, folder + L"look-alike-");
     lookAlikeShift = 0.0;
     hedgeBand = 0.0;
-    auto p = load(files);
-    const vdr::singlerow::UnattendedStitch r = vdr::singlerow::stitchUnattended(*p, metadata);
-    std::printf("look-alike ring: %s, %s of %.2f degrees, tilt %.2f: %ls\n", r.ok ? "stitched" : "failed",
-                r.fullCircle ? "full circle" : "partial", r.angle, r.tilt, r.message.c_str());
-    ASSERT_TRUE(r.ok) << std::string(r.message.begin(), r.message.end());
-    EXPECT_TRUE(r.fullCircle);
-    EXPECT_NEAR(r.angle, 360.0, 0.5);
-    EXPECT_NEAR(r.tilt, 5.0, 0.5);
+    expectClosedRing(files, "look-alike ring", 5.0);
 }
 
 // Eight of a ring's ten views, 36 degrees apart and 5 degrees down, over a

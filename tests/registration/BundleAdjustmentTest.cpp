@@ -341,6 +341,15 @@ FocalPrior wrongStartPrior(double fov)
     return prior;
 }
 
+// The same with the lens held as it is, so that the residuals can be
+// recomputed from the orientations and fields of view alone.
+FocalPrior fixedLensPrior(double fov)
+{
+    FocalPrior prior = wrongStartPrior(fov);
+    prior.fitLens = false;
+    return prior;
+}
+
 TEST(BundleAdjustment, IncrementalAlignmentRecoversRigDespiteWrongPoints)
 {
     RigOptions options;
@@ -445,11 +454,7 @@ TEST(BundleAdjustment, ReoptimisingMovedGroupRecoversSolution)
         Rig rig(ringViews(8, 0, 60.0), options);
         PairGroup* group = rig.group();
         ASSERT_NE(group, nullptr);
-        FocalPrior prior = wrongStartPrior(60.0);
-        // The lens stays as it is, so the error can be recomputed from the
-        // orientations and fields of view alone.
-        prior.fitLens = false;
-        RegistrationContext context(rig.images, {prior}, nullptr);
+        RegistrationContext context(rig.images, {fixedLensPrior(60.0)}, nullptr);
         // Fits this small are quicker on this thread than through the pool;
         // their results do not depend on it.
         context.maxTasks = 1;
@@ -500,11 +505,7 @@ TEST(BundleAdjustment, AFailedTrialOfARejectedPairLeavesTheResidualsOfTheRestore
     ASSERT_NE(rig.falsePair, nullptr);
     PairGroup* group = rig.group();
     ASSERT_NE(group, nullptr);
-    FocalPrior prior = wrongStartPrior(50.0);
-    // The lens stays as it is, so the residuals can be recomputed from the
-    // orientations and fields of view alone.
-    prior.fitLens = false;
-    RegistrationContext context(rig.images, {prior}, nullptr);
+    RegistrationContext context(rig.images, {fixedLensPrior(50.0)}, nullptr);
     context.maxTasks = 1;
     optimizeAlignment(context, group, {}, {}, &rig.match, true, false, false);
     EXPECT_FALSE(owns(rig.match, rig.falsePair)) << "the false pair was kept";
