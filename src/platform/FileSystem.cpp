@@ -270,6 +270,18 @@ bool writeFully(int fd, const void* buffer, size_t size)
     return true;
 }
 
+bool writeNewFile(const std::string& nativePath, const void* data, size_t size, unsigned mode)
+{
+    const int fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0)
+        return false;
+    bool ok = writeFully(fd, data, size) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok)
+        ::unlink(nativePath.c_str());
+    return ok;
+}
+
 bool makePrivateFolder(const std::wstring& path)
 {
     std::string native = toNativePath(path);

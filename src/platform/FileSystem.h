@@ -78,6 +78,12 @@ FileSystem& fileSystem();
 bool readFully(int fd, void* buffer, size_t size);
 bool writeFully(int fd, const void* buffer, size_t size);
 
+// Creates the file exclusively, following no link, with the given mode;
+// writes the bytes and flushes them to the disk. False when a step failed:
+// a file it created and could not fill is removed, one that stood there
+// already is left alone.
+bool writeNewFile(const std::string& nativePath, const void* data, size_t size, unsigned mode);
+
 // Makes a folder (and its parents) private to the user: mode 0700. True when
 // it exists afterwards as a folder owned by this user, not a symbolic link.
 bool makePrivateFolder(const std::wstring& path);

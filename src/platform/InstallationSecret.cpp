@@ -213,12 +213,9 @@ bool installationSecret(const std::wstring& settingsFolder, std::string& secret)
     // a second program never reads half a secret, and the first one made wins.
     const std::string draft = path + ".new-" + std::to_string(::getpid());
     ::unlink(draft.c_str());
-    const int fd = ::open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
+    if (!writeNewFile(draft, fresh.data(), fresh.size(), 0600))
         return false;
-    bool ok = writeFully(fd, fresh.data(), fresh.size()) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::link(draft.c_str(), path.c_str()) == 0;
+    const bool ok = ::link(draft.c_str(), path.c_str()) == 0;
     ::unlink(draft.c_str());
     if (ok) {
         secret = std::move(fresh);

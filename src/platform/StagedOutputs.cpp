@@ -191,15 +191,13 @@ bool writeListIn(const std::string& folder, const std::vector<std::string>& give
     const std::string path = folder + kOutputListName;
     const std::string fresh = path + ".new";
     ::unlink(fresh.c_str());
-    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0)
+    if (!writeNewFile(fresh, text.data(), text.size(), 0644))
         return false;
-    bool ok = writeFully(fd, text.data(), text.size()) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(fresh.c_str(), path.c_str()) == 0;
-    if (!ok)
+    if (::rename(fresh.c_str(), path.c_str()) != 0) {
         ::unlink(fresh.c_str());
-    return ok;
+        return false;
+    }
+    return true;
 }
 
 bool contains(const std::vector<std::string>& sorted, const std::string& name)
@@ -330,15 +328,8 @@ bool writeList(const std::string& staging, const std::vector<Move>& moves)
         text += '\0';
     }
     const std::string path = staging + kListName;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
+    if (!writeNewFile(path, text.data(), text.size(), 0600))
         return false;
-    bool ok = writeFully(fd, text.data(), text.size()) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) {
-        ::unlink(path.c_str());
-        return false;
-    }
     fileSystem().syncFolder(fromNativePath(staging));
     return true;
 }
