@@ -173,6 +173,9 @@ public:
     void linearize16(const uint16_t* source, float* out) const;
     // Each value below 1 through outputCurveUnit; 1 and more pass unchanged.
     void applyOutputCurve(float* bgr) const;
+    // The linear value that outputCurveUnit takes to `shown` (0..1): the
+    // output levels undone, then linearizeCurve.
+    float linearizeShown(float shown) const;
     // As applyOutputCurve, but 1 and more become the curve's last entry.
     void applyOutputCurveBracketed(float* bgr) const;
     // Gains and vignetting on a half pixel taken as linear light, into four

@@ -272,8 +272,11 @@ const ExposureSpan& spanAt(const std::vector<const ExposureSpan*>& row, const Ex
 
 // A rendered pixel (linear working colour) brought by `span`'s gain to the
 // common exposure: for an image of integer levels back through the colour
-// conversion and its response curve to the fit's linear values, where the
-// gain is a plain factor, and forward again.
+// conversion, the output levels and its response curve to the fit's linear
+// values, where the gain is a plain factor, and forward again. The black
+// level takes a larger share of a dark frame's values than of a bright
+// one's: read through the response alone, a frame brought up by a large
+// gain comes out darker than the frames it meets.
 void toCommonExposure(const ExposureSpan& span, const vdr::InternalCMS* cms, const float* v, float* out)
 {
     if (span.curves == nullptr || cms == nullptr) {
@@ -286,9 +289,7 @@ void toCommonExposure(const ExposureSpan& span, const vdr::InternalCMS* cms, con
     vdr::InternalCMS::pixelFloatToRgba16(cms, rgba, encoded);
     float shown[3];
     for (int c = 0; c < 3; ++c) {
-        const float linear =
-            vdr::renderin::curveAt(span.curves->linearizeCurve, float(encoded[c]) * (1.0f / 65535.0f)) *
-            span.toScene;
+        const float linear = span.curves->linearizeShown(float(encoded[c]) * (1.0f / 65535.0f)) * span.toScene;
         shown[c] = linear < 1.0f ? vdr::renderin::curveAt(span.curves->outputCurveUnit, linear) : linear;
     }
     vdr::InternalCMS::transformRgbFloat(cms, shown, out);

@@ -2,6 +2,7 @@
 // template over source kind, destination kind and variant, instantiated once
 // per named operation.
 
+#include <algorithm>
 #include <cstring>
 
 #include "color/InternalCMS.h"
@@ -200,6 +201,12 @@ void ExposureCorrection::applyOutputCurve(float* bgr) const
     for (int c = 0; c < 3; ++c)
         if (!(bgr[c] >= 1.0f))
             bgr[c] = curveAt(outputCurveUnit, bgr[c]);
+}
+
+float ExposureCorrection::linearizeShown(float shown) const
+{
+    const float recorded = shown / levelScale + blackLevelValue * (1.0f / 255.0f);
+    return curveAt(linearizeCurve, std::clamp(recorded, 0.0f, 1.0f));
 }
 
 void ExposureCorrection::applyOutputCurveBracketed(float* bgr) const

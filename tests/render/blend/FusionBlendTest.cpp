@@ -712,6 +712,45 @@ TEST_F(FusionBlendTest, FlatFieldsFuseToTheirMiddleExposure)
               500);
 }
 
+// A stack shot at EV -2 and +2 without its middle frame, with output
+// levels as the exposure stage sets them: the bright frame clips, so the
+// dark one holds the field, brought up by its gain. It fuses to the tone
+// the middle exposure renders; read back without undoing the levels, a
+// dark frame's values are lowered more than a bright one's and the field
+// came out several percent dark.
+TEST_F(FusionBlendTest, AStackWithoutItsMiddleFrameFusesToTheMiddleTone)
+{
+    const std::array<float, 3> scene{0.15f, 0.25f, 0.35f};
+    auto shot = [&](const std::vector<float>& factors) {
+        auto image = std::make_unique<Brackets>(factors, vdr::kPixelRgba16, [&, factors](size_t k, int32_t) {
+            return std::array<float, 3>{scene[0] * factors[k], scene[1] * factors[k], scene[2] * factors[k]};
+        });
+        for (const auto& input : image->inputs) {
+            vdr::KvRegistration::ExposureCorrection& correction = *input->geometry.correction();
+            correction.blackLevel = 4;
+            correction.whiteLevel = 252;
+            correction.updateLUTs();
+        }
+        return image;
+    };
+    const auto middle = shot({1.0f});
+    const auto outer = shot({0.25f, 4.0f});
+    HdrBlend plain, fused;
+    plain.run(middle->records, {{{0}}});
+    fused.options.hdrMode = 1;
+    fused.run(outer->records, outer->oneStack(fused));
+    ASSERT_TRUE(plain.ok);
+    ASSERT_TRUE(fused.ok);
+    writeFusionPng(*fused.result, "fusion-without-middle.png");
+    EXPECT_GT(forInside(*outer,
+                        [&](int32_t x, int32_t y) {
+                            const auto a = readPixel(*plain.result, x, y), b = readPixel(*fused.result, x, y);
+                            for (int c = 0; c < 3; ++c)
+                                ASSERT_NEAR(b[c], a[c], 0.01 * a[c]) << x << ", " << y << " channel " << c;
+                        }),
+              500);
+}
+
 // The colour that a one-pass, one-layer render writes at the view's centre.
 std::array<double, 4> renderedCentre(Brackets& image, int32_t hdrMode)
 {
