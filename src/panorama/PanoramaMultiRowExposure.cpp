@@ -168,6 +168,20 @@ void PanoramaMultiRow::fitExposures(std::vector<std::unique_ptr<PanoImage>>& sav
 
     const int32_t reference = exposureReferenceImage(meanBrightness, exposureValues);
 
+    int32_t knownValues = 0;
+    double lowestValue = 0.0, highestValue = 0.0;
+    for (double ev : exposureValues)
+        if (ev != kUnknownExposureValue) {
+            lowestValue = knownValues ? std::min(lowestValue, ev) : ev;
+            highestValue = knownValues ? std::max(highestValue, ev) : ev;
+            ++knownValues;
+        }
+    const bool valuesKnown = knownValues == n;
+    const bool levelByValues = valuesKnown && highestValue - lowestValue <= kLevelExposureSpan;
+    // Brackets: every view's exposure known, and far enough apart that
+    // the response can be told from the exposures only through them.
+    const bool bracketedByValues = valuesKnown && !levelByValues;
+
     const int32_t perPair = std::max(config.exposureSamplesPerPair, 0);
     const PanoImage* firstWork = n > 0 ? list[0]->workImage.get() : nullptr;
     const bool floatingPoint = firstWork && isFloatPixelType(int32_t(firstWork->pixelType));
@@ -234,7 +248,7 @@ void PanoramaMultiRow::fitExposures(std::vector<std::unique_ptr<PanoImage>>& sav
         const KvRegistration::LMProgressRange range{start + 0.6 * span, progressInfo.end, scale};
         KvRegistration::optimizePhotometric(
             samples.data(), int32_t(samples.size()), params.data(), n, fitVignetting && n >= 2, thirdFlag,
-            floatingPoint, fitWhiteBalance && n >= 2, reportProgress ? &range : nullptr,
+            floatingPoint, fitWhiteBalance && n >= 2, bracketedByValues, reportProgress ? &range : nullptr,
             [reportProgress](double f) {
                 if (reportProgress)
                     uiProgressFraction(f);
@@ -254,16 +268,6 @@ void PanoramaMultiRow::fitExposures(std::vector<std::unique_ptr<PanoImage>>& sav
     // which kind a set is when every view has one; otherwise a first fit on
     // all samples does.
     const bool flatSamplesApply = !floatingPoint && n >= 2;
-    int32_t knownValues = 0;
-    double lowestValue = 0.0, highestValue = 0.0;
-    for (double ev : exposureValues)
-        if (ev != kUnknownExposureValue) {
-            lowestValue = knownValues ? std::min(lowestValue, ev) : ev;
-            highestValue = knownValues ? std::max(highestValue, ev) : ev;
-            ++knownValues;
-        }
-    const bool valuesKnown = knownValues == n;
-    const bool levelByValues = valuesKnown && highestValue - lowestValue <= kLevelExposureSpan;
 
     const double firstStep = flatSamplesApply && levelByValues ? kFlatSampleStep : 0.0;
     const std::vector<OverlapSample> samples = collect(firstStep, true);

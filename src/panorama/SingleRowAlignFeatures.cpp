@@ -456,7 +456,7 @@ KvRegistration::ExposureParams SingleRowAlign::estimateVignetting(std::vector<In
             }
             const KvRegistration::LMProgressRange range{85, 98, 100};
             KvRegistration::optimizePhotometric(all.data(), int32_t(all.size()), records.data(), n, n > 2,
-                                                keepVignetting, true, false, &range,
+                                                keepVignetting, true, false, false, &range,
                                                 [](double f) { uiProgressFraction(f); });
             result = records[0];
             result.exposure = 1.0f;

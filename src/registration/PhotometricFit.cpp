@@ -33,7 +33,7 @@ float readCurve(const float* curve, float y)
 } // namespace
 
 std::vector<PhotometricStage> photometricStages(bool fitVignetting, bool vignettingKnown, bool keepResponse,
-                                                bool fitWhiteBalance)
+                                                bool fitWhiteBalance, bool holdExposures)
 {
     const PhotometricStage e{false, vignettingKnown, true, fitVignetting, false};
     const PhotometricStage g{true, vignettingKnown, false, fitVignetting, false};
@@ -43,6 +43,8 @@ std::vector<PhotometricStage> photometricStages(bool fitVignetting, bool vignett
     std::vector<PhotometricStage> stages;
     if (keepResponse)
         stages = {e, e};
+    else if (holdExposures)
+        stages = {g, g};
     else
         stages = {e, g, e, g, e};
     if (fitWhiteBalance)
@@ -244,9 +246,19 @@ double MinimizeExposureTask::residualOf(int32_t k, const double* x, const float*
     double grA, gbA, grB, gbB;
     gains(s.imageA, grA, gbA);
     gains(s.imageB, grB, gbB);
-    const double eR = std::fabs(rA - (grA / grB) * (rB * c)) + std::fabs((grB / grA) * (rA * d) - rB);
-    const double eBl = std::fabs(bA - (gbA / gbB) * (bB * c)) + std::fabs((gbB / gbA) * (bA * d) - bB);
-    const double eG = std::fabs(gA - gB * c) + std::fabs(gA * d - gB);
+    // A channel counts only where both values, and each one seen at the
+    // other's exposure, lie within the range the exposure residual trusts: a
+    // bright frame's sky clipped at white, which compression lowers into
+    // that range, would otherwise pull its exposure and gain down.
+    auto valid = [&](double a, double b) {
+        auto inside = [](double v) { return v >= 0.01 && v <= 0.99; };
+        return inside(a) && inside(b) && inside(a * d) && inside(b * c) ? 1.0 : 0.0;
+    };
+    const double eR =
+        (std::fabs(rA - (grA / grB) * (rB * c)) + std::fabs((grB / grA) * (rA * d) - rB)) * valid(rA, rB);
+    const double eBl =
+        (std::fabs(bA - (gbA / gbB) * (bB * c)) + std::fabs((gbB / gbA) * (bA * d) - bB)) * valid(bA, bB);
+    const double eG = (std::fabs(gA - gB * c) + std::fabs(gA * d - gB)) * valid(gA, gB);
     return static_cast<float>(static_cast<float>(0.7152 * eG + 0.2126 * eR + 0.0722 * eBl) + 0.175 * (eR + eBl)) *
            170.0;
 }
@@ -390,7 +402,7 @@ void normalizeExposures(PhotometricImageParams* images, int32_t imageCount)
 
 void optimizePhotometric(const OverlapSample* samples, int32_t sampleCount, PhotometricImageParams* images,
                          int32_t imageCount, bool fitVignetting, bool vignettingKnown, bool keepResponse,
-                         bool fitWhiteBalance, const LMProgressRange* range,
+                         bool fitWhiteBalance, bool holdExposures, const LMProgressRange* range,
                          const std::function<void(double)>& progress)
 {
     for (int32_t i = 0; i < imageCount; ++i) {
@@ -400,7 +412,8 @@ void optimizePhotometric(const OverlapSample* samples, int32_t sampleCount, Phot
             images[i].vignetting[0] = images[i].vignetting[1] = images[i].vignetting[2] = 0.01f;
     }
     normalizeExposures(images, imageCount);
-    for (const PhotometricStage& stage : photometricStages(fitVignetting, vignettingKnown, keepResponse, fitWhiteBalance)) {
+    for (const PhotometricStage& stage :
+         photometricStages(fitVignetting, vignettingKnown, keepResponse, fitWhiteBalance, holdExposures)) {
         MinimizeExposureTask task(imageCount, images, samples, sampleCount, stage.globalOnly,
                                   stage.fitVignetting && !stage.useKnownVignetting, stage.useKnownVignetting,
                                   stage.keepResponse, stage.perChannel);

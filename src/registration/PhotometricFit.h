@@ -29,9 +29,11 @@ struct PhotometricStage {
     const char* beforeFormat = "\nRMSER vorher (Exposure): %.4f \n";
 };
 
-// The stage sequence of optimizePhotometric.
+// The stage sequence of optimizePhotometric. With holdExposures (and a
+// response to fit) the images keep the exposures their metadata gives while
+// the response and the vignetting are fitted.
 std::vector<PhotometricStage> photometricStages(bool fitVignetting, bool vignettingKnown, bool keepResponse,
-                                                bool fitWhiteBalance);
+                                                bool fitWhiteBalance, bool holdExposures = false);
 
 class MinimizeExposureTask : public MinimizeTask {
 public:
@@ -94,9 +96,15 @@ double rmsError(MinimizeExposureTask& task);
 
 void normalizeExposures(PhotometricImageParams* images, int32_t imageCount);
 
+// holdExposures: the records' exposure values are known and differ, as in
+// bracketed sets. Overlap samples alone cannot tell a steeper response from
+// exposures further apart (both map one image's values onto the other's
+// alike), and a fit that trades one for the other reads the brackets a
+// tenth of a stop or more apart from what the camera shot, so the exposures
+// stay at the ratios of the values while the response is fitted.
 void optimizePhotometric(const OverlapSample* samples, int32_t sampleCount, PhotometricImageParams* images,
                          int32_t imageCount, bool fitVignetting, bool vignettingKnown, bool keepResponse,
-                         bool fitWhiteBalance, const LMProgressRange* range,
+                         bool fitWhiteBalance, bool holdExposures, const LMProgressRange* range,
                          const std::function<void(double)>& progress);
 
 } // namespace vdr::KvRegistration

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -23,13 +25,18 @@ using namespace vdr::KvRegistration;
 TEST(PhotometricFit, StageLists)
 {
     struct Case {
-        bool keepResponse, fitWhiteBalance;
+        bool keepResponse, fitWhiteBalance, holdExposures;
         size_t count;
-    } cases[] = {{true, false, 2}, {false, false, 5}, {true, true, 3}, {false, true, 6}};
+    } cases[] = {{true, false, false, 2}, {false, false, false, 5}, {true, true, false, 3},
+                 {false, true, false, 6}, {false, false, true, 2}, {false, true, true, 3},
+                 {true, false, true, 2}};
     for (const Case& c : cases) {
-        const auto stages = photometricStages(true, false, c.keepResponse, c.fitWhiteBalance);
-        ASSERT_EQ(stages.size(), c.count) << c.keepResponse << c.fitWhiteBalance;
-        if (!c.keepResponse) {
+        const auto stages = photometricStages(true, false, c.keepResponse, c.fitWhiteBalance, c.holdExposures);
+        ASSERT_EQ(stages.size(), c.count) << c.keepResponse << c.fitWhiteBalance << c.holdExposures;
+        if (c.holdExposures && !c.keepResponse) {
+            EXPECT_TRUE(stages[0].globalOnly && stages[1].globalOnly) << "held exposures are no parameter";
+            EXPECT_FALSE(stages[0].keepResponse);
+        } else if (!c.keepResponse) {
             EXPECT_TRUE(stages[1].globalOnly);
             EXPECT_FALSE(stages[1].keepResponse);
             EXPECT_FALSE(stages[0].globalOnly);
@@ -154,11 +161,110 @@ TEST(PhotometricFit, RecoversExposuresWithKnownVignetting)
     for (int q = 0; q < 3; ++q)
         images[0].vignetting[q] = v[q];
     optimizePhotometric(samples.data(), static_cast<int32_t>(samples.size()), images.data(), 3, true, true, true,
-                        false, nullptr, {});
+                        false, false, nullptr, {});
     EXPECT_EQ(images[0].exposure, 1.0f) << "the reference keeps its exposure";
     EXPECT_NEAR(images[1].exposure, 2.0, 0.02);
     EXPECT_NEAR(images[2].exposure, 0.5, 0.005);
     EXPECT_TRUE(images[1].vignettingEnabled);
+}
+
+// Colour samples of three views of one stack shot at EV -2, 0 and +2
+// (exposure factors 0.25, 1 and 4): `shown(linear)` gives a camera's value,
+// `scene(u)` sample u's linear B, G, R.
+template <class Shown, class Scene>
+std::vector<OverlapSample> bracketSamples(Shown&& shown, Scene&& scene)
+{
+    const double exposure[3] = {0.25, 1.0, 4.0};
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<OverlapSample> samples;
+    const int pairs[][2] = {{0, 1}, {1, 2}, {0, 2}};
+    for (const auto& p : pairs)
+        for (int k = 0; k < 400; ++k) {
+            const std::array<double, 3> colour = scene(unit(rng));
+            OverlapSample s = sample(p[0], p[1], 0.0f, 0.0f);
+            for (int c = 0; c < 3; ++c) {
+                s.colourA[c] = shown(colour[size_t(c)] * exposure[p[0]]);
+                s.colourB[c] = shown(colour[size_t(c)] * exposure[p[1]]);
+            }
+            samples.push_back(s);
+        }
+    return samples;
+}
+
+std::vector<PhotometricImageParams> bracketRecords()
+{
+    std::vector<PhotometricImageParams> images(3);
+    const double values[3] = {14.0, 12.0, 10.0};
+    for (int i = 0; i < 3; ++i)
+        images[size_t(i)].metadataExposureValue = values[i];
+    images[1].fixed = true;
+    return images;
+}
+
+double curveAt(const std::vector<float>& curve, double y)
+{
+    const double p = std::clamp(y, 0.0, 1.0) * 1023.0;
+    const size_t i = std::min(static_cast<size_t>(p), size_t(1022));
+    return curve[i] + (curve[i + 1] - curve[i]) * (p - double(i));
+}
+
+// Overlap samples cannot tell a steeper response from exposures further
+// apart. Held at the ratios their exposure values give, the brackets leave
+// the response to be found: the dark frame's sky brought up by its gain
+// shows the middle frame's level, where a free fit moved the brackets'
+// exposures and missed that level by more than a percent.
+TEST(PhotometricFit, BracketsKeepTheirExposureValuesWhileTheResponseIsFitted)
+{
+    const std::vector<OverlapSample> samples = bracketSamples(
+        [](double linear) { return static_cast<float>(std::pow(std::min(linear, 1.0), 1.0 / 2.2)); },
+        [](double u) {
+            const double grey = 0.005 + 0.6 * u;
+            return std::array<double, 3>{grey * 1.2, grey, grey * 0.8};
+        });
+    std::vector<PhotometricImageParams> images = bracketRecords();
+    optimizePhotometric(samples.data(), static_cast<int32_t>(samples.size()), images.data(), 3, false, false, false,
+                        false, true, nullptr, {});
+    EXPECT_FLOAT_EQ(images[0].exposure, 0.25f);
+    EXPECT_FLOAT_EQ(images[2].exposure, 4.0f);
+    std::vector<float> lin(1024), resp(1024);
+    responseCurve(lin.data(), images[0].responseCoefficients);
+    inverseResponseCurve(lin.data(), resp.data(), images[0].responseCoefficients);
+    for (const double sky : {0.55, 0.7, 0.8}) {
+        const double dark = std::pow(0.25 * std::pow(sky, 2.2), 1.0 / 2.2);
+        const double lifted = curveAt(resp, curveAt(lin, dark) * double(images[1].exposure / images[0].exposure));
+        EXPECT_NEAR(lifted, sky, 0.01 * sky) << "the middle frame's level " << sky;
+    }
+}
+
+// The bright frame's blue clips over a blue scene, and compression lowers
+// the clipped values below white. Those samples say nothing of its gains:
+// the white-balance stage, which fits the exposures again, keeps the bright
+// frame's exposure and blue gain where its unclipped channels put them (a
+// stage that took the clipped values in set its blue gain near 0.8).
+TEST(PhotometricFit, AClippedChannelLeavesTheWhiteBalanceAlone)
+{
+    const double coefficients[5] = {3.55, -0.6, 0.17, 0.1, -0.03};
+    std::vector<float> lin(1024), resp(1024);
+    responseCurve(lin.data(), coefficients);
+    inverseResponseCurve(lin.data(), resp.data(), coefficients);
+    const std::vector<OverlapSample> samples = bracketSamples(
+        [&](double linear) { return linear >= 1.0 ? 0.96f : static_cast<float>(curveAt(resp, linear)); },
+        [](double u) {
+            const double grey = 0.01 + 0.3 * u;
+            return std::array<double, 3>{grey * 2.5, grey, grey * 0.7};
+        });
+    std::vector<PhotometricImageParams> images = bracketRecords();
+    for (auto& image : images)
+        std::copy(coefficients, coefficients + 5, image.responseCoefficients);
+    optimizePhotometric(samples.data(), static_cast<int32_t>(samples.size()), images.data(), 3, false, false, true,
+                        true, false, nullptr, {});
+    ASSERT_TRUE(images[2].whiteBalanceEnabled);
+    EXPECT_NEAR(images[2].exposure, 4.0, 0.04);
+    EXPECT_NEAR(images[2].whiteBalance[2], 1.0, 0.01) << "blue";
+    EXPECT_NEAR(images[2].whiteBalance[0], 1.0, 0.01) << "red";
+    EXPECT_NEAR(images[0].exposure, 0.25, 0.0025);
+    EXPECT_NEAR(images[0].whiteBalance[2], 1.0, 0.01) << "the dark frame's blue";
 }
 
 // The same task evaluated column by column, as every task without row
