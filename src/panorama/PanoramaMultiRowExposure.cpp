@@ -42,6 +42,12 @@ constexpr double kFlatSampleStep = 10.0 / 255.0;
 // Fitted exposures within this many stops of each other make a set shot at
 // one exposure (fits of such sets swing by a few hundredths of a stop).
 constexpr double kLevelExposureSpan = 0.2;
+// Exposure values this many stops apart or more make brackets, whose
+// exposures the fit holds at the values' ratios. Over a narrower span, as
+// an automatic exposure gives along a ring, the ratios say little of the
+// response, and a fit held to them bends the response away from the one
+// the samples' levels show.
+constexpr double kBracketExposureSpan = 1.0;
 
 // An RGBA 8-bit image with the exposure image's pixels: the image itself
 // when it already is one, else a converted copy of its half pixels (the
@@ -178,9 +184,7 @@ void PanoramaMultiRow::fitExposures(std::vector<std::unique_ptr<PanoImage>>& sav
         }
     const bool valuesKnown = knownValues == n;
     const bool levelByValues = valuesKnown && highestValue - lowestValue <= kLevelExposureSpan;
-    // Brackets: every view's exposure known, and far enough apart that
-    // the response can be told from the exposures only through them.
-    const bool bracketedByValues = valuesKnown && !levelByValues;
+    const bool bracketedByValues = valuesKnown && highestValue - lowestValue >= kBracketExposureSpan;
 
     const int32_t perPair = std::max(config.exposureSamplesPerPair, 0);
     const PanoImage* firstWork = n > 0 ? list[0]->workImage.get() : nullptr;
