@@ -33,7 +33,7 @@ struct PhotometricStage {
 // response to fit) the images keep the exposures their metadata gives while
 // the response and the vignetting are fitted.
 std::vector<PhotometricStage> photometricStages(bool fitVignetting, bool vignettingKnown, bool keepResponse,
-                                                bool fitWhiteBalance, bool holdExposures = false);
+                                                bool fitWhiteBalance, bool holdExposures);
 
 class MinimizeExposureTask : public MinimizeTask {
 public:

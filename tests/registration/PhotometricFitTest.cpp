@@ -120,19 +120,37 @@ TEST(PhotometricFit, NormalizeExposuresFromMetadata)
     EXPECT_FLOAT_EQ(images[2].exposure, 1.0f);
 }
 
+// A curve of 1,024 samples read at y (0..1) between its samples.
+double curveAt(const std::vector<float>& curve, double y)
+{
+    const double p = std::clamp(y, 0.0, 1.0) * 1023.0;
+    const size_t i = std::min(static_cast<size_t>(p), size_t(1022));
+    return curve[i] + (curve[i + 1] - curve[i]) * (p - double(i));
+}
+
+// The system's own response model at the fit's start coefficients: its
+// linearising curve and its inverse.
+struct ModelResponse {
+    const double coefficients[5] = {3.55, -0.6, 0.17, 0.1, -0.03};
+    std::vector<float> lin = std::vector<float>(1024), resp = std::vector<float>(1024);
+    ModelResponse()
+    {
+        responseCurve(lin.data(), coefficients);
+        inverseResponseCurve(lin.data(), resp.data(), coefficients);
+    }
+    float toPixel(double linear) const { return static_cast<float>(curveAt(resp, linear)); }
+    void setOn(std::vector<PhotometricImageParams>& images) const
+    {
+        for (auto& image : images)
+            std::copy(coefficients, coefficients + 5, image.responseCoefficients);
+    }
+};
+
 // Exposures 1, 2, 0.5 and a known vignetting, pixel values made with the
 // system's own response model: the fit recovers the exposures within 1 %.
 TEST(PhotometricFit, RecoversExposuresWithKnownVignetting)
 {
-    const double coefficients[5] = {3.55, -0.6, 0.17, 0.1, -0.03};
-    std::vector<float> lin(1024), resp(1024);
-    responseCurve(lin.data(), coefficients);
-    inverseResponseCurve(lin.data(), resp.data(), coefficients);
-    auto toPixel = [&](double linear) {
-        const double y = std::min(std::max(linear, 0.0), 1.0) * 1023.0;
-        const int i = std::min(static_cast<int>(y), 1022);
-        return static_cast<float>(resp[static_cast<size_t>(i)] + (resp[static_cast<size_t>(i) + 1] - resp[static_cast<size_t>(i)]) * (y - i));
-    };
+    const ModelResponse model;
     const double exposure[3] = {1.0, 2.0, 0.5};
     const float v[3] = {0.0f, 0.05f, -0.3f};
     auto vignetting = [&](double r) {
@@ -149,13 +167,10 @@ TEST(PhotometricFit, RecoversExposuresWithKnownVignetting)
             const double ra = unit(rng), rb = unit(rng);
             const double la = scene * exposure[p[0]] * vignetting(ra);
             const double lb = scene * exposure[p[1]] * vignetting(rb);
-            samples.push_back(sample(p[0], p[1], toPixel(la), toPixel(lb), ra, rb));
+            samples.push_back(sample(p[0], p[1], model.toPixel(la), model.toPixel(lb), ra, rb));
         }
     std::vector<PhotometricImageParams> images(3);
-    for (auto& image : images) {
-        for (int q = 0; q < 5; ++q)
-            image.responseCoefficients[q] = coefficients[q];
-    }
+    model.setOn(images);
     images[0].fixed = true;
     images[0].vignettingEnabled = true;
     for (int q = 0; q < 3; ++q)
@@ -202,13 +217,6 @@ std::vector<PhotometricImageParams> bracketRecords()
     return images;
 }
 
-double curveAt(const std::vector<float>& curve, double y)
-{
-    const double p = std::clamp(y, 0.0, 1.0) * 1023.0;
-    const size_t i = std::min(static_cast<size_t>(p), size_t(1022));
-    return curve[i] + (curve[i + 1] - curve[i]) * (p - double(i));
-}
-
 // Overlap samples cannot tell a steeper response from exposures further
 // apart. Held at the ratios their exposure values give, the brackets leave
 // the response to be found: the dark frame's sky brought up by its gain
@@ -244,19 +252,15 @@ TEST(PhotometricFit, BracketsKeepTheirExposureValuesWhileTheResponseIsFitted)
 // stage that took the clipped values in set its blue gain near 0.8).
 TEST(PhotometricFit, AClippedChannelLeavesTheWhiteBalanceAlone)
 {
-    const double coefficients[5] = {3.55, -0.6, 0.17, 0.1, -0.03};
-    std::vector<float> lin(1024), resp(1024);
-    responseCurve(lin.data(), coefficients);
-    inverseResponseCurve(lin.data(), resp.data(), coefficients);
+    const ModelResponse model;
     const std::vector<OverlapSample> samples = bracketSamples(
-        [&](double linear) { return linear >= 1.0 ? 0.96f : static_cast<float>(curveAt(resp, linear)); },
+        [&](double linear) { return linear >= 1.0 ? 0.96f : model.toPixel(linear); },
         [](double u) {
             const double grey = 0.01 + 0.3 * u;
             return std::array<double, 3>{grey * 2.5, grey, grey * 0.7};
         });
     std::vector<PhotometricImageParams> images = bracketRecords();
-    for (auto& image : images)
-        std::copy(coefficients, coefficients + 5, image.responseCoefficients);
+    model.setOn(images);
     optimizePhotometric(samples.data(), static_cast<int32_t>(samples.size()), images.data(), 3, false, false, true,
                         true, false, nullptr, {});
     ASSERT_TRUE(images[2].whiteBalanceEnabled);
