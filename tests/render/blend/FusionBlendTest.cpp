@@ -717,7 +717,7 @@ TEST_F(FusionBlendTest, FlatFieldsFuseToTheirMiddleExposure)
 // dark one holds the field, brought up by its gain. It fuses to the tone
 // the middle exposure renders; read back without undoing the levels, a
 // dark frame's values are lowered more than a bright one's and the field
-// came out several percent dark.
+// came out over 2 % dark.
 TEST_F(FusionBlendTest, AStackWithoutItsMiddleFrameFusesToTheMiddleTone)
 {
     const std::array<float, 3> scene{0.15f, 0.25f, 0.35f};
