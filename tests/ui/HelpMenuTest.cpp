@@ -332,6 +332,18 @@ protected:
     }
 
     static int today() { return vdr::dayNumber(QDate::currentDate()); }
+    // Runs `check` and gives the day it ran on, running it again when the
+    // date turned over meanwhile: a check that straddles midnight reads a
+    // day the test did not expect.
+    static int onOneDay(const std::function<void(int)>& check)
+    {
+        for (;;) {
+            const int day = today();
+            check(day);
+            if (today() == day)
+                return day;
+        }
+    }
     static void setLastCheck(std::optional<int> day)
     {
         QSettings store(QStringLiteral("Korvane"), QStringLiteral("Update"));
@@ -398,19 +410,25 @@ TEST_F(UpdateCheck, TheIntervalDecidesWhetherToAskAndTheElapsedDaysGoAlong)
     } cases[] = {
         {"checked two days ago", 2, false, {}},
         {"checked three days ago", 3, false, {plain + QStringLiteral("&lc=3")}},
-        {"never checked", std::nullopt, false, {plain + QStringLiteral("&lc=%1").arg(today())}},
+        {"never checked", std::nullopt, false, {plain + QStringLiteral("&lc=today")}},
         {"the manual check", 5, true, {plain}},
         {"the manual check, never checked", std::nullopt, true, {plain}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        server_.requests.clear();
-        guiRecorder().clear();
-        setLastCheck(c.daysAgo ? std::optional<int>(today() - *c.daysAgo) : std::nullopt);
-        c.manual ? manualCheck() : automaticCheck();
-        EXPECT_EQ(server_.requests, c.requests);
+        const int day = onOneDay([&](int checkDay) {
+            server_.requests.clear();
+            guiRecorder().clear();
+            setLastCheck(c.daysAgo ? std::optional<int>(checkDay - *c.daysAgo) : std::nullopt);
+            c.manual ? manualCheck() : automaticCheck();
+        });
+        // A check never made asks with the days since day 0: today's number.
+        std::vector<QString> requests = c.requests;
+        for (QString& request : requests)
+            request.replace(QStringLiteral("lc=today"), QStringLiteral("lc=%1").arg(day));
+        EXPECT_EQ(server_.requests, requests);
         // Every check that asks stores today; one that does not stores nothing.
-        EXPECT_EQ(lastCheck(), QString::number(c.requests.empty() ? today() - *c.daysAgo : today()));
+        EXPECT_EQ(lastCheck(), QString::number(c.requests.empty() ? day - *c.daysAgo : day));
         EXPECT_EQ(promptTexts(),
                   c.manual ? std::vector<std::string> {"Hinweis: Ihre Version von Korvane ist auf dem neuesten Stand!"}
                            : std::vector<std::string> {});
@@ -488,10 +506,16 @@ TEST_F(UpdateCheck, AServerThatNeverAnswersEndsTheAutomaticCheckAfterItsSecondSi
         if (timeout && timeout->isActive())
             waitMs = timeout->interval();
     };
-    QElapsedTimer clock;
-    clock.start();
-    automaticCheck(1);
-    const qint64 waited = clock.elapsed();
+    qint64 waited = 0;
+    const int day = onOneDay([&](int) {
+        setLastCheck(std::nullopt);
+        server_.requests.clear();
+        guiRecorder().clear();
+        QElapsedTimer clock;
+        clock.start();
+        automaticCheck(1);
+        waited = clock.elapsed();
+    });
     server_.whenSilent = nullptr;
     EXPECT_EQ(waitMs, 1000);
     // It ends by that time-out, whose timer may fire up to 5 % early.
@@ -499,7 +523,7 @@ TEST_F(UpdateCheck, AServerThatNeverAnswersEndsTheAutomaticCheckAfterItsSecondSi
     EXPECT_EQ(server_.requests.size(), 1u);
     EXPECT_TRUE(guiRecorder().prompts.empty());
     EXPECT_TRUE(guiRecorder().modalRuns.empty());
-    EXPECT_EQ(lastCheck(), QString::number(today()));
+    EXPECT_EQ(lastCheck(), QString::number(day));
 }
 
 TEST_F(UpdateCheck, AFailedFetchOrAnAnswerWithoutAVersionIsAFailureNeverUpToDate)
@@ -536,16 +560,19 @@ TEST_F(UpdateCheck, AFailedFetchOrAnAnswerWithoutAVersionIsAFailureNeverUpToDate
     for (const auto& c : cases) {
         for (const bool manual : {true, false}) {
             SCOPED_TRACE(testing::Message() << c.name << (manual ? ", manual" : ", automatic"));
-            guiRecorder().clear();
-            server_.requests.clear();
-            setLastCheck(std::nullopt);
-            server_.answer(QStringLiteral("/korva_update.xml"), c.answer);
-            const QString base = c.base.isEmpty() ? server_.base() : c.base == QStringLiteral("-") ? QString() : c.base;
-            vdr::platform::setUpdateServerBases({base, base});
-            manual ? manualCheck() : automaticCheck();
+            const int day = onOneDay([&](int) {
+                guiRecorder().clear();
+                server_.requests.clear();
+                setLastCheck(std::nullopt);
+                server_.answer(QStringLiteral("/korva_update.xml"), c.answer);
+                const QString base =
+                    c.base.isEmpty() ? server_.base() : c.base == QStringLiteral("-") ? QString() : c.base;
+                vdr::platform::setUpdateServerBases({base, base});
+                manual ? manualCheck() : automaticCheck();
+            });
             EXPECT_EQ(promptTexts(), manual ? std::vector<std::string> {c.message} : std::vector<std::string> {});
             EXPECT_TRUE(guiRecorder().modalRuns.empty());
-            EXPECT_EQ(lastCheck(), QString::number(today()));
+            EXPECT_EQ(lastCheck(), QString::number(day));
             EXPECT_LE(server_.requests.size(), 1u);
         }
     }
