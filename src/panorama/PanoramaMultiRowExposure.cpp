@@ -183,8 +183,9 @@ void PanoramaMultiRow::fitExposures(std::vector<std::unique_ptr<PanoImage>>& sav
             ++knownValues;
         }
     const bool valuesKnown = knownValues == n;
-    const bool levelByValues = valuesKnown && highestValue - lowestValue <= kLevelExposureSpan;
-    const bool bracketedByValues = valuesKnown && highestValue - lowestValue >= kBracketExposureSpan;
+    const double valueSpan = highestValue - lowestValue;
+    const bool levelByValues = valuesKnown && valueSpan <= kLevelExposureSpan;
+    const bool bracketedByValues = valuesKnown && valueSpan >= kBracketExposureSpan;
 
     const int32_t perPair = std::max(config.exposureSamplesPerPair, 0);
     const PanoImage* firstWork = n > 0 ? list[0]->workImage.get() : nullptr;

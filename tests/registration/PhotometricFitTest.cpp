@@ -128,21 +128,27 @@ double curveAt(const std::vector<float>& curve, double y)
     return curve[i] + (curve[i + 1] - curve[i]) * (p - double(i));
 }
 
-// The system's own response model at the fit's start coefficients: its
-// linearising curve and its inverse.
+// The system's own response model, by default at the fit's start
+// coefficients: its linearising curve and its inverse.
 struct ModelResponse {
-    const double coefficients[5] = {3.55, -0.6, 0.17, 0.1, -0.03};
+    std::array<double, 5> coefficients{3.55, -0.6, 0.17, 0.1, -0.03};
     std::vector<float> lin = std::vector<float>(1024), resp = std::vector<float>(1024);
-    ModelResponse()
+    ModelResponse() { build(); }
+    explicit ModelResponse(const double* fitted)
     {
-        responseCurve(lin.data(), coefficients);
-        inverseResponseCurve(lin.data(), resp.data(), coefficients);
+        std::copy(fitted, fitted + 5, coefficients.begin());
+        build();
+    }
+    void build()
+    {
+        responseCurve(lin.data(), coefficients.data());
+        inverseResponseCurve(lin.data(), resp.data(), coefficients.data());
     }
     float toPixel(double linear) const { return static_cast<float>(curveAt(resp, linear)); }
     void setOn(std::vector<PhotometricImageParams>& images) const
     {
         for (auto& image : images)
-            std::copy(coefficients, coefficients + 5, image.responseCoefficients);
+            std::copy(coefficients.begin(), coefficients.end(), image.responseCoefficients);
     }
 };
 
@@ -235,12 +241,11 @@ TEST(PhotometricFit, BracketsKeepTheirExposureValuesWhileTheResponseIsFitted)
                         false, true, nullptr, {});
     EXPECT_FLOAT_EQ(images[0].exposure, 0.25f);
     EXPECT_FLOAT_EQ(images[2].exposure, 4.0f);
-    std::vector<float> lin(1024), resp(1024);
-    responseCurve(lin.data(), images[0].responseCoefficients);
-    inverseResponseCurve(lin.data(), resp.data(), images[0].responseCoefficients);
+    const ModelResponse fitted(images[0].responseCoefficients);
     for (const double sky : {0.55, 0.7, 0.8}) {
         const double dark = std::pow(0.25 * std::pow(sky, 2.2), 1.0 / 2.2);
-        const double lifted = curveAt(resp, curveAt(lin, dark) * double(images[1].exposure / images[0].exposure));
+        const double lifted =
+            fitted.toPixel(curveAt(fitted.lin, dark) * double(images[1].exposure / images[0].exposure));
         EXPECT_NEAR(lifted, sky, 0.01 * sky) << "the middle frame's level " << sky;
     }
 }
